@@ -1,0 +1,3 @@
+#include "cmdrun/interpreter.h"
+
+int main() { return etudes::program_entry(etudes::cmdrun::run); }

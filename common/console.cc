@@ -1,0 +1,169 @@
+#include "common/console.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+
+#include "common/cp866.h"
+#include "common/input_wait.h"
+#include "common/line_editor.h"
+#include "common/screen_console.h"
+#include "common/stop.h"
+
+namespace etudes {
+
+Console::Console(std::unique_ptr<ByteSource> in, std::unique_ptr<ByteSink> out)
+    : out_(std::move(out)), in_(std::move(in)) {
+  in_.set_before_wait([this] { flush(); });
+}
+
+void Console::goto_xy(int column, int row) {
+  if (column == 1 && row == 1) write("\r");
+}
+
+bool Console::key_pressed() {
+  flush();
+  notify_wait_begins(WaitKind::kKeyPoll);
+  return in_.ready();
+}
+
+MemoryConsole::MemoryConsole(std::string input)
+    : Console(std::make_unique<MemorySource>(std::move(input)),
+              std::make_unique<StringSink>(&output_)) {}
+
+namespace {
+
+Console* g_process_console = nullptr;
+
+bool locale_is_utf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// Standard output; code page 866 shown as UTF-8 on a UTF-8 terminal.
+class StdoutSink : public ByteSink {
+ public:
+  StdoutSink() : fd_(1, false), utf8_(::isatty(1) && locale_is_utf8()) {}
+  void write(const char* p, std::size_t n) override {
+    if (!utf8_) return fd_.write(p, n);
+    std::string text = cp866::to_utf8({p, n});
+    fd_.write(text.data(), text.size());
+  }
+
+ private:
+  FdSink fd_;
+  bool utf8_;
+};
+
+// Standard input. From a terminal (canonical mode: the terminal edits the
+// line) each line end becomes CR LF and UTF-8 becomes code page 866;
+// redirected bytes pass unchanged. Keys typed in a graphics window are edited
+// here and delivered as whole lines ending in CR LF.
+class StdinSource : public ByteSource {
+ public:
+  StdinSource()
+      : tty_(::isatty(0)), utf8_(tty_ && locale_is_utf8()), echo_(::isatty(1)) {}
+
+  std::size_t read(char* buf, std::size_t n) override {
+    while (pending_.empty()) {
+      if (ended_) return 0;
+      std::string keys;
+      if (wait_for_input(0, &keys)) {
+        read_stdin();
+      } else {
+        take_window_keys(keys);
+      }
+    }
+    std::size_t k = std::min(n, pending_.size());
+    std::memcpy(buf, pending_.data(), k);
+    pending_.erase(0, k);
+    return k;
+  }
+
+  bool ready() override {
+    if (!pending_.empty() || ended_) return true;
+    pollfd p{0, POLLIN, 0};
+    return ::poll(&p, 1, 0) != 0;
+  }
+
+ private:
+  void read_stdin() {
+    char block[4096];
+    ssize_t got;
+    do {
+      got = ::read(0, block, sizeof block);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+      // No standard input at all (closed) reads as the end of the data.
+      if (errno == EBADF) {
+        ended_ = true;
+        return;
+      }
+      runtime_error_stop(read_error_from_errno(errno));
+    }
+    if (got == 0) {
+      ended_ = true;
+      return;
+    }
+    std::string_view bytes(block, static_cast<std::size_t>(got));
+    if (!tty_) {
+      pending_.append(bytes);
+      return;
+    }
+    std::string text;
+    if (utf8_) {
+      decoder_.decode(bytes, &text);
+    } else {
+      text.assign(bytes);
+    }
+    for (char c : text) {
+      if (c == '\n') {
+        pending_.append("\r\n");
+      } else {
+        pending_.push_back(c);
+      }
+    }
+  }
+
+  void take_window_keys(const std::string& keys) {
+    std::string echo;
+    for (char key : keys) {
+      if (editor_.feed(key, &echo)) pending_.append(editor_.take_line()).append("\r\n");
+    }
+    if (echo_ && !echo.empty() && g_process_console != nullptr) {
+      g_process_console->write(echo);
+      g_process_console->flush();
+    }
+  }
+
+  bool tty_, utf8_, echo_;
+  bool ended_ = false;
+  std::string pending_;
+  cp866::Utf8Decoder decoder_;
+  LineEditor editor_;
+};
+
+}  // namespace
+
+std::unique_ptr<Console> make_process_console(ConsoleKind kind) {
+  std::setlocale(LC_CTYPE, "");
+  std::unique_ptr<Console> console;
+  if (kind == ConsoleKind::kScreen) {
+    console = make_screen_console();
+  } else {
+    console = std::make_unique<Console>(std::make_unique<StdinSource>(),
+                                        std::make_unique<StdoutSink>());
+  }
+  g_process_console = console.get();
+  return console;
+}
+
+void flush_process_console() {
+  if (g_process_console != nullptr) g_process_console->flush();
+}
+
+}  // namespace etudes

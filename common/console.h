@@ -1,0 +1,74 @@
+// The console a program talks to: buffered output of code page 866 bytes, an
+// input read by the shared reading rules, and the screen console services
+// (ClrScr, GotoXY, KeyPressed). Output is flushed before the input waits and
+// when the run ends, so a prompt is always shown before the program waits.
+//
+// The base class behaves as a console whose output is no terminal: ClrScr
+// writes nothing, GotoXY to column 1 of row 1 writes a CR, and KeyPressed is
+// true when input is waiting or has ended.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/byte_io.h"
+#include "common/text_input.h"
+#include "common/text_output.h"
+
+namespace etudes {
+
+class Console {
+ public:
+  Console(std::unique_ptr<ByteSource> in, std::unique_ptr<ByteSink> out);
+  virtual ~Console() = default;
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  void write(std::string_view bytes) { out_.write(bytes); }
+  void write_line(std::string_view bytes = {}) { out_.write_line(bytes); }
+  void flush() { out_.flush(); }
+  // Drops buffered output that can no longer be written.
+  void discard_output() { out_.discard(); }
+  TextInput& in() { return in_; }
+
+  virtual void clr_scr() {}
+  // Columns and rows count from 1.
+  virtual void goto_xy(int column, int row);
+  virtual bool key_pressed();
+
+ private:
+  TextOutput out_;
+  TextInput in_;
+};
+
+// A console in memory, for tests and fuzzing: `input` is what is typed (or
+// redirected), `output()` what was written.
+class MemoryConsole : public Console {
+ public:
+  explicit MemoryConsole(std::string input = {});
+  const std::string& output() {
+    flush();
+    return output_;
+  }
+
+ private:
+  std::string output_;
+};
+
+// Which console a program uses: the plain one over standard input and output,
+// or the screen console with its own line editing.
+enum class ConsoleKind { kPlain, kScreen };
+
+// The console of this process over standard input and output. When standard
+// output is a terminal with a UTF-8 locale, the code page 866 bytes are shown
+// as UTF-8 and typed UTF-8 comes back as code page 866; when standard input is
+// a terminal, Enter reaches the reading rules as CR LF. Redirected bytes pass
+// unchanged. Keys typed in a graphics window reach the input as typed lines.
+std::unique_ptr<Console> make_process_console(ConsoleKind kind);
+
+// Flushes the process console's output, if there is one (before something
+// else, such as the graphics screen, writes to the terminal).
+void flush_process_console();
+
+}  // namespace etudes

@@ -1,0 +1,70 @@
+#include "common/program.h"
+
+#include <fcntl.h>
+
+#include <csignal>
+
+#include "common/restore.h"
+#include "common/stop.h"
+
+namespace etudes {
+
+namespace {
+
+int report_runtime_error(Io& io, const RuntimeErrorStop& stop) {
+  try {
+    io.console.write(runtime_error_text(stop));
+    io.console.flush();
+  } catch (const RuntimeErrorStop&) {
+    io.console.discard_output();  // the console itself fails: only the code remains
+  }
+  return stop.code;
+}
+
+}  // namespace
+
+int run_program(ProgramMain program, Io& io) {
+  int code;
+  try {
+    code = program(io);
+  } catch (const ProgramStop& stop) {
+    code = stop.exit_code;
+  } catch (const RuntimeErrorStop& stop) {
+    return report_runtime_error(io, stop);
+  }
+  try {
+    io.console.flush();
+  } catch (const RuntimeErrorStop& stop) {
+    io.console.discard_output();
+    return stop.code;
+  }
+  return code;
+}
+
+namespace {
+
+// A standard stream that the caller closed is kept closed in effect: a file
+// opened later must not take its number. Reading it gives the end of the
+// data; writing it fails, so the failure is reported by its error number.
+void hold_closed_std_streams() {
+  if (::fcntl(0, F_GETFD) < 0) ::open("/dev/null", O_RDONLY);
+  if (::fcntl(1, F_GETFD) < 0) ::open("/dev/null", O_RDONLY);
+  if (::fcntl(2, F_GETFD) < 0) ::open("/dev/null", O_RDONLY);
+}
+
+}  // namespace
+
+int program_entry(ProgramMain program, ConsoleKind kind) {
+  hold_closed_std_streams();
+  // A closed pipe is a failed write (reported by its error number), not a
+  // silent death by signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  std::unique_ptr<Console> console = make_process_console(kind);
+  DiskFiles files;
+  Io io{*console, files};
+  int code = run_program(program, io);
+  run_restorers();
+  return code;
+}
+
+}  // namespace etudes

@@ -1,0 +1,29 @@
+// What a program sees of the world, and how a run starts and ends. Each
+// program's logic is a function `int run(Io&)` that returns its exit code or
+// ends early through end_program / runtime_error_stop; tests call it with a
+// memory console and memory files, main() through program_entry.
+#pragma once
+
+#include "common/console.h"
+#include "common/files.h"
+
+namespace etudes {
+
+struct Io {
+  Console& console;
+  FileSystem& files;
+};
+
+using ProgramMain = int (*)(Io&);
+
+// Runs `program` and returns its exit code: the stops become exit codes, a
+// run-time error stop writes its message on the console, and the console is
+// flushed at the end (a failure there is the run-time error stop's number).
+int run_program(ProgramMain program, Io& io);
+
+// The process entry of a program: the process console of `kind`, the files of
+// the current directory; command-line arguments are ignored. Returns the exit
+// code for main() to return.
+int program_entry(ProgramMain program, ConsoleKind kind = ConsoleKind::kPlain);
+
+}  // namespace etudes

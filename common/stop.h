@@ -1,0 +1,54 @@
+// How a run ends early. A program ends its run by throwing one of these; the
+// program runner (program.h) catches it, writes what is due on the console and
+// turns it into the exit code. Nothing else in the system throws.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace etudes {
+
+// The program ends with this exit code; any message was already written.
+struct ProgramStop {
+  int exit_code;
+};
+
+// The run-time error stop: the console shows
+// "Runtime error NNN at SSSS:OOOO." and the exit code is NNN.
+struct RuntimeErrorStop {
+  int code;
+  std::uint32_t place;  // offset of the failing call in the executable
+};
+
+// Error numbers of the run-time error stop.
+namespace rt {
+constexpr int kFileNotFound = 2;
+constexpr int kPathNotFound = 3;
+constexpr int kTooManyFiles = 4;
+constexpr int kAccessDenied = 5;
+constexpr int kDiskRead = 100;
+constexpr int kDiskWrite = 101;
+constexpr int kInvalidNumber = 106;
+constexpr int kDivisionByZero = 200;
+constexpr int kFloatOverflow = 205;
+constexpr int kInvalidFloatOp = 207;
+}  // namespace rt
+
+// Ends the run with exit code `code` (the message, if any, is already out).
+[[noreturn]] void end_program(int code);
+
+// Ends the run with the run-time error stop `code`. The place shown is the
+// caller's return address as an offset into the executable.
+[[noreturn]] void runtime_error_stop(int code);
+
+// The text the console shows for a run-time error stop, with its CR LF.
+std::string runtime_error_text(const RuntimeErrorStop& stop);
+
+// The DOS error number for a failed open, create, close or delete.
+int dos_error_from_errno(int err);
+// The error number for a failed read (100 unless the cause is more specific).
+int read_error_from_errno(int err);
+// The error number for a failed or short write (101: the disk does not take it).
+int write_error_from_errno(int err);
+
+}  // namespace etudes

@@ -1,0 +1,52 @@
+// The end-to-end runner shared by every program's tests: runs a built
+// program in a scratch directory with given files, standard input and
+// environment, and gives back its standard output bytes, exit code and the
+// files it left behind.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace etudes::testkit {
+
+struct Run {
+  std::string program;                        // a program name in the bin directory
+  std::string input;                          // standard input bytes
+  bool no_stdin = false;                      // standard input closed instead
+  std::map<std::string, std::string> files;   // files to create first
+  std::vector<std::string> dirs;              // directories to create first
+  std::map<std::string, std::string> env;     // variables to set
+  std::vector<std::string> unset_env;         // variables to remove
+  std::string stdout_path;                    // send standard output to this file
+  bool close_stdout = false;                  // standard output closed
+  std::vector<std::string> args;              // command-line arguments
+  std::function<void(const std::string& dir)> prepare;  // more set-up in the dir
+  long file_size_limit = -1;                  // RLIMIT_FSIZE in bytes, -1 none
+  int timeout_seconds = 60;
+};
+
+struct Result {
+  int exit_code = -1;        // the exit code, or 128 + signal number
+  bool timed_out = false;
+  std::string out;           // standard output bytes
+  std::string err;           // standard error bytes
+  std::map<std::string, std::string> files;  // regular files left (name -> bytes)
+  std::vector<std::string> dirs;             // directories left
+  bool has_file(const std::string& name) const { return files.count(name) != 0; }
+};
+
+// The path of a built program.
+std::string program_path(const std::string& name);
+
+// Runs the program as described and removes the scratch directory afterwards.
+Result run(const Run& run);
+
+// Code page 866 bytes for a UTF-8 text (tests write messages as they read).
+std::string cp866(const std::string& utf8);
+
+// A regular expression for the run-time error stop message with `code`.
+std::string runtime_error_pattern(int code);
+
+}  // namespace etudes::testkit
