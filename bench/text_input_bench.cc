@@ -83,8 +83,10 @@ void BM_LineReading(benchmark::State& state) {
   for (auto _ : state) {
     etudes::TextInput in(std::make_unique<BlockSource>(text));
     std::size_t lines = 0, bytes = 0;
+    std::string line;
     while (!in.at_end()) {
-      bytes += in.read_whole_line(255).size();
+      in.read_line_into(&line, 255, true);
+      bytes += line.size();
       ++lines;
     }
     benchmark::DoNotOptimize(lines + bytes);

@@ -14,14 +14,16 @@ TextInput::TextInput(std::unique_ptr<ByteSource> source)
 TextInput::TextInput(ByteSource* source) : source_(source), buf_(new char[kBlock]) {}
 
 bool TextInput::fill() {
-  if (pos_ < len_) return true;
-  if (ended_ || source_ == nullptr) return false;
+  if (pos_ < stop_) return true;
+  if (stop_ < len_ || ended_ || source_ == nullptr) return false;  // at a Ctrl-Z or the end
   if (before_wait_ && !source_->ready()) before_wait_();
   std::size_t got = source_->read(buf_.get(), kBlock);
   pos_ = 0;
   len_ = got;
+  const void* z = std::memchr(buf_.get(), kCtrlZ, got);
+  stop_ = z ? static_cast<std::size_t>(static_cast<const char*>(z) - buf_.get()) : got;
   if (got == 0) ended_ = true;
-  return got != 0;
+  return stop_ != 0;
 }
 
 bool TextInput::at_end() { return peek() < 0; }
@@ -33,81 +35,93 @@ bool TextInput::ready() {
 void TextInput::close() {
   owned_.reset();
   source_ = nullptr;
-  pos_ = len_ = 0;
+  pos_ = len_ = stop_ = 0;
   ended_ = true;
 }
 
-std::string TextInput::read_token(std::size_t limit) {
-  int c;
-  while ((c = peek()) >= 0 && c <= 32) ++pos_;
-  std::string token;
-  while (token.size() < limit && (c = peek()) > 32) {
-    token.push_back(static_cast<char>(c));
-    ++pos_;
+std::size_t TextInput::read_token(char* token, std::size_t limit) {
+  while (fill()) {  // skip bytes of code 32 or less
+    while (pos_ < stop_ && static_cast<unsigned char>(buf_[pos_]) <= 32) ++pos_;
+    if (pos_ < stop_) break;
   }
-  return token;
+  std::size_t n = 0;
+  while (n < limit && fill()) {
+    while (n < limit && pos_ < stop_ && static_cast<unsigned char>(buf_[pos_]) > 32) {
+      token[n++] = buf_[pos_++];
+    }
+    if (pos_ < stop_) break;
+  }
+  return n;
 }
 
 std::string TextInput::read_line(std::size_t capacity) {
   std::string line;
-  while (line.size() < capacity && fill()) {
-    const char* start = buf_.get() + pos_;
-    std::size_t avail = std::min(len_ - pos_, capacity - line.size());
-    // The line ends at the first CR or Ctrl-Z of the block.
-    const void* cr = std::memchr(start, '\r', avail);
-    std::size_t n = cr ? static_cast<const char*>(cr) - start : avail;
-    const void* z = std::memchr(start, kCtrlZ, n);
-    if (z) n = static_cast<const char*>(z) - start;
-    line.append(start, n);
-    pos_ += n;
-    if (n < avail) break;  // stopped at CR or Ctrl-Z
-  }
+  read_line_into(&line, capacity, false);
   return line;
+}
+
+void TextInput::read_line_into(std::string* line, std::size_t capacity, bool skip_rest) {
+  line->clear();
+  while (fill()) {
+    const char* start = buf_.get() + pos_;
+    std::size_t avail = stop_ - pos_;
+    const void* cr = std::memchr(start, '\r', avail);
+    std::size_t n = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - start) : avail;
+    std::size_t keep = std::min(n, capacity - line->size());
+    line->append(start, keep);
+    if (!skip_rest && keep < n) {
+      pos_ += keep;  // the rest of a long line stays unread
+      return;
+    }
+    pos_ += n;
+    if (cr) {
+      if (skip_rest) {
+        ++pos_;  // the CR, and one LF right after it
+        if (peek() == '\n') ++pos_;
+      }
+      return;
+    }
+  }
 }
 
 void TextInput::skip_line() {
   while (fill()) {
     const char* start = buf_.get() + pos_;
-    std::size_t avail = len_ - pos_;
+    std::size_t avail = stop_ - pos_;
     const void* cr = std::memchr(start, '\r', avail);
-    std::size_t n = cr ? static_cast<const char*>(cr) - start : avail;
-    const void* z = std::memchr(start, kCtrlZ, n);
-    if (z) {
-      pos_ += static_cast<const char*>(z) - start;
-      return;
+    if (!cr) {
+      pos_ = stop_;
+      continue;
     }
-    pos_ += n;
-    if (cr) {
-      ++pos_;  // the CR
-      if (peek() == '\n') ++pos_;
-      return;
-    }
+    pos_ += static_cast<std::size_t>(static_cast<const char*>(cr) - start) + 1;
+    if (peek() == '\n') ++pos_;
+    return;
   }
 }
 
 std::string_view TextInput::read_chunk() {
   if (!fill()) return {};
   const char* start = buf_.get() + pos_;
-  std::size_t avail = len_ - pos_;
-  const void* z = std::memchr(start, kCtrlZ, avail);
-  std::size_t n = z ? static_cast<const char*>(z) - start : avail;
-  pos_ += n;
+  std::size_t n = stop_ - pos_;
+  pos_ = stop_;
   return {start, n};
 }
 
 i32 TextInput::read_int() {
-  std::string token = read_token(32);
-  if (token.empty()) return 0;
+  char token[32];
+  std::size_t n = read_token(token, sizeof token);
+  if (n == 0) return 0;
   i32 value = 0;
-  if (!parse_int_token(token, &value)) runtime_error_stop(rt::kInvalidNumber);
+  if (!parse_int_token({token, n}, &value)) runtime_error_stop(rt::kInvalidNumber);
   return value;
 }
 
 double TextInput::read_real() {
-  std::string token = read_token(64);
-  if (token.empty()) return 0;
+  char token[64];
+  std::size_t n = read_token(token, sizeof token);
+  if (n == 0) return 0;
   double value = 0;
-  if (!parse_real_token(token, &value)) runtime_error_stop(rt::kInvalidNumber);
+  if (!parse_real_token({token, n}, &value)) runtime_error_stop(rt::kInvalidNumber);
   return value;
 }
 

@@ -52,10 +52,13 @@ class TextInput {
   // read_line, then skip_line: a whole line of which the first `capacity`
   // bytes are kept.
   std::string read_whole_line(std::size_t capacity) {
-    std::string line = read_line(capacity);
-    skip_line();
+    std::string line;
+    read_line_into(&line, capacity, true);
     return line;
   }
+  // The same into *line (its storage is reused); skips the rest of the line
+  // when `skip_rest`.
+  void read_line_into(std::string* line, std::size_t capacity, bool skip_rest);
 
   // The next run of buffered bytes up to, not including, a Ctrl-Z; empty at
   // the end of the data. For byte-wise readers that want whole blocks.
@@ -70,23 +73,27 @@ class TextInput {
   void close();
 
  private:
-  // Makes at least one byte available unless at the end; false at the end.
+  // Makes at least one byte available unless at the end (of the data or at a
+  // Ctrl-Z); false at the end.
   bool fill();
   // The next byte, or -1 at the end of the data or at a Ctrl-Z.
   int peek() {
-    if (pos_ == len_ && !fill()) return -1;
-    char c = buf_[pos_];
-    return c == kCtrlZ ? -1 : static_cast<unsigned char>(c);
+    if (pos_ == stop_ && !fill()) return -1;
+    return static_cast<unsigned char>(buf_[pos_]);
   }
   // Skips bytes of code 32 or less, stopping at a Ctrl-Z, and takes the run of
-  // bytes above 32 that follows, at most `limit` of them.
-  std::string read_token(std::size_t limit);
+  // bytes above 32 that follows, at most `limit` of them, into token; returns
+  // its length (0 at the end of the data).
+  std::size_t read_token(char* token, std::size_t limit);
 
   std::unique_ptr<ByteSource> owned_;
   ByteSource* source_;
   std::unique_ptr<char[]> buf_;
   std::size_t pos_ = 0;
   std::size_t len_ = 0;
+  // The first Ctrl-Z of the buffer, or len_: bytes from pos_ to stop_ are
+  // readable, and pos_ == stop_ < len_ means the data ended at a Ctrl-Z.
+  std::size_t stop_ = 0;
   bool ended_ = false;
   std::function<void()> before_wait_;
 };

@@ -18,6 +18,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
 #include "common/cp866.h"
 
 extern char** environ;
@@ -217,6 +219,12 @@ Result run(const Run& run) {
   }
   collect(dir, &result);
   remove_tree(dir);
+  // A sanitizer report from the program fails the test whatever its exit code.
+  if (result.err.find("Sanitizer") != std::string::npos ||
+      result.err.find(": runtime error:") != std::string::npos) {
+    ADD_FAILURE() << run.program << " reported:\n" << result.err;
+  }
+  if (result.timed_out) ADD_FAILURE() << run.program << " did not end within " << run.timeout_seconds << " s";
   return result;
 }
 
