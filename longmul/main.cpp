@@ -1,0 +1,3 @@
+#include "longmul/long_multiply.h"
+
+int main() { return etudes::program_entry(etudes::longmul::run); }
