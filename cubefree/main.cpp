@@ -1,0 +1,3 @@
+#include "cubefree/sequence_search.h"
+
+int main() { return etudes::program_entry(etudes::cubefree::run); }
