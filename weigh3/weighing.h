@@ -1,0 +1,29 @@
+// weigh3: tells how to weigh a load of whole grams on a two-pan balance with
+// one weight each of 1, 3, 9, 27, ... grams. The load stands on the left pan;
+// the balanced ternary digits of the load say which weights join it there
+// (digit -1) and which go on the right pan (digit +1).
+//
+// Loads below 3 end the program with exit code 1 and nothing more written; a
+// typed token that is no number is the run-time error stop.
+#pragma once
+
+#include <string>
+
+#include "common/int16.h"
+#include "common/program.h"
+
+namespace etudes::weigh3 {
+
+constexpr i16 kMinLoad = 3;
+constexpr int kExitBadLoad = 1;
+
+// One line per weight used, in increasing order of weight:
+// "Гирю в <weight> грамм положить на правую чашу" (right pan) or
+// "... на  левую чашу" (left pan, two blanks before "левую"), each with CR LF.
+// `load` is at least 1.
+std::string weight_lines(i16 load);
+
+// The program: a typed load -> the weight lines on the console.
+int run(Io& io);
+
+}  // namespace etudes::weigh3
