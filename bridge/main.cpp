@@ -1,0 +1,3 @@
+#include "bridge/crossing.h"
+
+int main() { return etudes::program_entry(etudes::bridge::run); }

@@ -1,0 +1,3 @@
+#include "gridsum/grid.h"
+
+int main() { return etudes::program_entry(etudes::gridsum::run); }

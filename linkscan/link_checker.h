@@ -1,0 +1,57 @@
+// linkscan: the broken links and the unreferenced pages of a set of pages.
+// Reads N named pages from input.txt, copies them upper-cased through the
+// scratch file input.$$$ (page text is never held in memory beyond one line),
+// scans the first "HREF" of every page line there, and writes to output.txt
+// the number of links that name no page, one blank, and the number of pages 2
+// to N that no page links to, without a line end.
+//
+// input.txt: N (the rest of its line skipped), then per page a name line (the
+// first 32 characters kept) and page lines (the first 255 kept) up to and
+// including the first one that contains "<END>". Only ASCII letters are
+// upper-cased, so names, links and the marks match regardless of their case.
+//
+// A link is the text between the first two double quotes found from the
+// second character after "HREF" on (the character right after "HREF" is
+// passed over, so a quote there is missed); a line without both quotes has no
+// link. The end line of a page is never scanned.
+//
+// Exit codes: 1 input.txt cannot be opened, 2 input.$$$ cannot be created,
+// 3 output.txt cannot be created, kBadInputCode for a page count outside 1 to
+// 100 or an input that ends before every page is closed. input.$$$ is deleted
+// before output.txt is created and is gone after every run that created it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/int16.h"
+#include "common/program.h"
+
+namespace etudes::linkscan {
+
+constexpr i16 kMaxPages = 100;
+constexpr std::size_t kNameCapacity = 32;
+constexpr std::size_t kLineCapacity = 255;
+
+constexpr std::string_view kScratchFile = "input.$$$";
+constexpr std::string_view kCantOpenScratch = "Can't open INPUT.$$$ to write data!";
+constexpr int kScratchErrorCode = 2;
+constexpr int kOutputErrorCode = 3;
+
+// Refusals of input.txt that the tables cannot hold or that never ends a page.
+constexpr int kBadInputCode = 4;
+constexpr std::string_view kBadPageCount = "The number of pages in INPUT.TXT must be 1 to 100!";
+// "INPUT.TXT ends before page <n> is closed by <END>!"
+std::string unclosed_page_message(int page);
+
+// Upper-cases the ASCII letters "a" to "z" of `text`; other bytes stay.
+void upper_case_ascii(std::string& text);
+
+// The link text of the first "HREF" of an upper-cased line, or none.
+std::optional<std::string_view> link_target(std::string_view line);
+
+// The program: input.txt -> input.$$$ -> output.txt.
+int run(Io& io);
+
+}  // namespace etudes::linkscan

@@ -1,0 +1,270 @@
+#include "linkscan/link_checker.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "common/files.h"
+#include "testkit/e2e.h"
+
+namespace etudes::linkscan {
+namespace {
+
+// Lines joined with CR LF, each line ended.
+std::string lines(const std::vector<std::string>& ls) {
+  std::string t;
+  for (const auto& l : ls) t += l + "\r\n";
+  return t;
+}
+
+testkit::Result run_with(const std::string& input, std::map<std::string, std::string> more = {}) {
+  more["input.txt"] = input;
+  return testkit::run({.program = "linkscan", .files = more});
+}
+
+struct Case {
+  const char* what;
+  std::string input;
+  std::string output;
+};
+
+TEST(Linkscan, PagesEndToEnd) {
+  const std::string long_name(40, 'N');
+  const Case cases[] = {
+      {"links to B and X, a lower-case link to page 1",
+       lines({"3", "A", "<a href=\"B\">b</a>", "<A HREF=\"X\">x</A>", "<END>", "B", "<a href=\"a\">",
+              "<END>", "C", "<END>"}),
+       "1 1"},
+      {"a lower-case link matches an upper-cased name",
+       lines({"2", "a", "<a href=\"b\">", "<end>", "b", "<End>"}), "0 0"},
+      {"only the first link of a line counts",
+       lines({"2", "A", "<a href=\"B\"><a href=\"X\">", "<a href=\"X\"><a href=\"B\">", "<END>", "B", "<END>"}),
+       "1 0"},
+      {"the end line is not scanned",
+       lines({"2", "A", "<a href=\"X\"> <END> <a href=\"B\">", "B", "<END>"}), "0 1"},
+      {"an empty page leaves the next pages alone",
+       lines({"3", "A", "<END>", "B", "href=\"C\"", "<END>", "C", "<END>"}), "0 1"},
+      {"two quotes in a row: an empty link, broken", lines({"1", "A", "href=\"\"", "<END>"}), "1 0"},
+      {"an empty link matches an empty name", lines({"2", "A", "href=\"\"", "<END>", "", "<END>"}), "0 0"},
+      {"blanks around the equals sign", lines({"2", "A", "HREF  =  \"B\"", "<END>", "B", "<END>"}), "0 0"},
+      {"a quote right after HREF is missed", lines({"2", "A", "<a HREF\"X\"B\">", "<END>", "B", "<END>"}), "0 0"},
+      {"a link to itself references the page", lines({"2", "A", "<END>", "B", "href=\"B\"", "<END>"}), "0 0"},
+      {"one page", lines({"1", "A", "href=\"A\"", "<END>"}), "0 0"},
+      {"a broken target counts once per line",
+       lines({"1", "A", "href=\"X\"", "href=\"X\" href=\"Y\"", "href=\"X\"", "<END>"}), "3 0"},
+      {"the first of two equal names takes the links",
+       lines({"3", "A", "href=\"B\"", "<END>", "B", "<END>", "B", "<END>"}), "0 1"},
+      {"a name is cut to 32 characters",
+       lines({"3", "A", "href=\"" + long_name + "\"", "href=\"" + long_name.substr(0, 32) + "\"", "<END>",
+              long_name, "<END>", "C", "<END>"}),
+       "1 1"},
+      {"blanks belong to names", lines({"2", "A", "href=\"B\"", "<END>", "B ", "<END>"}), "1 1"},
+      {"letters beyond ASCII keep their case",
+       lines({"2", "A", "href=\"" + testkit::cp866("СТР") + "\"", "<END>", testkit::cp866("стр"), "<END>"}),
+       "1 1"},
+      {"the rest of the page count's line is skipped", lines({"2 pages follow", "A", "<END>", "B", "<END>"}), "0 1"},
+      {"the page count keeps 16 bits", lines({"65537", "A", "href=\"X\"", "<END>"}), "1 0"},
+      {"a LF alone ends no line", lines({"2", "A", "href=\"B\"\n<END>", "B", "<END>"}), "0 1"},
+      {"nothing after the last end line is read",
+       lines({"1", "A", "<END>", "href=\"X\"", "junk without end"}) + "\x1a", "0 0"},
+      {"the last end line may lack its line end", "1\r\nA\r\nhref=\"X\"\r\n<END>", "1 0"},
+  };
+  for (const auto& c : cases) {
+    auto r = run_with(c.input);
+    EXPECT_EQ(r.exit_code, 0) << c.what;
+    EXPECT_EQ(r.out, "See the OUTPUT.TXT\r\n") << c.what;
+    EXPECT_EQ(r.files["output.txt"], c.output) << c.what;
+    EXPECT_FALSE(r.has_file("input.$$$")) << c.what;
+  }
+}
+
+TEST(Linkscan, LongLinesAreCutAndTheirRestSkipped) {
+  const std::string pad(250, '.');
+  const Case cases[] = {
+      // The link starts within the first 255 characters but closes beyond them.
+      {"a link cut at the end of the line", lines({"1", "A", pad + "HREF=\"X\"", "<END>"}), "0 0"},
+      // The rest of a long line is no line of its own.
+      {"the rest is skipped", lines({"1", "A", pad + "......HREF=\"X\"", "<END>"}), "0 0"},
+      {"an end mark beyond 255 closes nothing",
+       lines({"2", "A", pad + "......<END>", "href=\"X\"", "<END>", "B", "<END>"}), "1 1"},
+      {"a long name line", lines({"2", "A" + pad + "<END>", "href=\"X\"", "<END>", "B", "<END>"}), "1 1"},
+  };
+  for (const auto& c : cases) {
+    auto r = run_with(c.input);
+    EXPECT_EQ(r.exit_code, 0) << c.what;
+    EXPECT_EQ(r.files["output.txt"], c.output) << c.what;
+  }
+}
+
+TEST(Linkscan, HrefWithoutBothQuotesIsNoLink) {
+  for (const std::string line : {"HREF", "HREF=", "HREF=\"", "HREF=X", "HREF=\"X", "X\"HREF=\"", "HREF\"X\""}) {
+    auto r = run_with(lines({"1", "A", line, "<END>"}));
+    EXPECT_EQ(r.exit_code, 0) << line;
+    EXPECT_EQ(r.files["output.txt"], "0 0") << line;
+  }
+}
+
+TEST(Linkscan, HundredPagesAndMoreThan32767Lines) {
+  std::vector<std::string> ls{"100"};
+  for (int p = 1; p <= 100; ++p) {
+    ls.push_back("P" + std::to_string(p));
+    if (p == 1) {
+      for (int k = 0; k < 40000; ++k) ls.push_back("line " + std::to_string(k));
+      for (int q = 2; q < 100; ++q) ls.push_back("href=\"p" + std::to_string(q) + "\"");
+      ls.push_back("href=\"nowhere\"");
+    }
+    ls.push_back("<END>");
+  }
+  auto r = run_with(lines(ls));
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.files["output.txt"], "1 1");  // page 100 is not linked to
+  EXPECT_FALSE(r.has_file("input.$$$"));
+}
+
+TEST(Linkscan, PageCountOutsideOneToHundredIsRefused) {
+  for (const std::string first : {"0", "-1", "101", "", "65536"}) {
+    auto r = run_with(first.empty() ? "" : lines({first, "A", "<END>"}), {{"output.txt", "old"}});
+    EXPECT_EQ(r.exit_code, kBadInputCode) << first;
+    EXPECT_EQ(r.out, std::string(kBadPageCount) + "\r\n") << first;
+    EXPECT_EQ(r.files["output.txt"], "old") << first;
+    EXPECT_FALSE(r.has_file("input.$$$")) << first;
+  }
+}
+
+TEST(Linkscan, InputEndingBeforeEveryPageIsClosedIsRefused) {
+  const struct {
+    std::string input;
+    int page;
+  } cases[] = {
+      {"2\r\n", 1},
+      {"2\r\nA", 1},
+      {"2\r\nA\r\n", 1},
+      {"2\r\nA\r\nhref=\"B\"\r\n", 1},
+      {"2\r\nA\r\n<END>\r\n", 2},
+      {"2\r\nA\r\n<END>\r\nB\r\n<EN", 2},
+      {"2\r\nA\r\n<END>\r\nB\r\n\x1a<END>\r\n", 2},  // a Ctrl-Z ends the input
+      {"2\r\nA\r\n<END>\x1a\r\nB\r\n<END>\r\n", 2},
+  };
+  for (const auto& c : cases) {
+    auto r = run_with(c.input, {{"output.txt", "old"}});
+    EXPECT_EQ(r.exit_code, kBadInputCode) << c.input;
+    EXPECT_EQ(r.out, unclosed_page_message(c.page) + "\r\n") << c.input;
+    EXPECT_EQ(r.files["output.txt"], "old") << c.input;
+    EXPECT_FALSE(r.has_file("input.$$$")) << c.input;
+  }
+  EXPECT_EQ(unclosed_page_message(2), "INPUT.TXT ends before page 2 is closed by <END>!");
+}
+
+const std::string kTwoPages = lines({"2", "A", "href=\"B\"", "<END>", "B", "<END>"});
+
+TEST(Linkscan, FileFailures) {
+  auto r = testkit::run({.program = "linkscan"});
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_EQ(r.out, "Can't open INPUT.TXT to read data!\r\n");
+  EXPECT_TRUE(r.files.empty());
+
+  r = testkit::run({.program = "linkscan",
+                    .files = {{"input.txt", kTwoPages}, {"output.txt", "old"}},
+                    .dirs = {"input.$$$"}});
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.out, "Can't open INPUT.$$$ to write data!\r\n");
+  EXPECT_EQ(r.files["output.txt"], "old");
+  EXPECT_EQ(r.dirs, std::vector<std::string>{"input.$$$"});  // not ours to remove
+
+  r = testkit::run({.program = "linkscan", .files = {{"input.txt", kTwoPages}}, .dirs = {"output.txt"}});
+  EXPECT_EQ(r.exit_code, 3);
+  EXPECT_EQ(r.out, "Can't open OUTPUT.TXT to write data!\r\n");
+  EXPECT_FALSE(r.has_file("input.$$$"));
+
+  // A run-time error after input.$$$ was created still removes it.
+  r = run_with("two\r\nA\r\n<END>\r\n");
+  EXPECT_EQ(r.exit_code, 106);
+  EXPECT_TRUE(std::regex_search(r.out, std::regex(testkit::runtime_error_pattern(106)))) << r.out;
+  EXPECT_FALSE(r.has_file("input.$$$"));
+  EXPECT_FALSE(r.has_file("output.txt"));
+
+  r = testkit::run({.program = "linkscan", .files = {{"input.txt", kTwoPages}}, .file_size_limit = 0});
+  EXPECT_EQ(r.exit_code, 101);
+  EXPECT_FALSE(r.has_file("input.$$$"));
+  EXPECT_FALSE(r.has_file("output.txt"));
+
+  // An existing input.$$$ is emptied and then removed.
+  r = run_with(kTwoPages, {{"input.$$$", "old copy"}});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.files["output.txt"], "0 0");
+  EXPECT_FALSE(r.has_file("input.$$$"));
+}
+
+// Memory files that log every operation and keep what input.$$$ held when it
+// was removed; `failing` names fail to open for reading or to be removed.
+class LoggedFiles : public MemoryFiles {
+ public:
+  std::vector<std::string> log;
+  std::string removed_copy;
+  std::set<std::string, std::less<>> unremovable;
+
+  std::unique_ptr<ByteSource> open_read(std::string_view name, int* error) override {
+    log.push_back("open " + std::string(name));
+    return MemoryFiles::open_read(name, error);
+  }
+  std::unique_ptr<ByteSink> create(std::string_view name, int* error) override {
+    log.push_back("create " + std::string(name));
+    return MemoryFiles::create(name, error);
+  }
+  int remove(std::string_view name) override {
+    log.push_back("remove " + std::string(name));
+    if (unremovable.count(name) != 0) return 5;
+    if (name == kScratchFile) removed_copy = files[std::string(name)];
+    return MemoryFiles::remove(name);
+  }
+};
+
+TEST(Linkscan, CopyIsUpperCasedAndRemovedBeforeOutputIsCreated) {
+  LoggedFiles files;
+  files.files["input.txt"] =
+      "2 pages\r\nPage a\r\n<a href=\"b\">\xa0\xe0\r\n" + std::string(300, 'x') + "\r\n<end>\r\nB\r\n<END>\r\nmore\r\n";
+  MemoryConsole console;
+  Io io{console, files};
+  EXPECT_EQ(run_program(run, io), 0);
+  EXPECT_EQ(files.log, (std::vector<std::string>{"open input.txt", "create input.$$$", "open input.$$$",
+                                                  "remove input.$$$", "create output.txt"}));
+  EXPECT_EQ(files.removed_copy, "PAGE A\r\n<A HREF=\"B\">\xa0\xe0\r\n" + std::string(255, 'X') +
+                                    "\r\n<END>\r\nB\r\n<END>\r\n");
+  EXPECT_EQ(files.files["output.txt"], "0 0");
+}
+
+TEST(Linkscan, FailuresOfTheCopyAreRuntimeErrorsAndLeaveNoCopy) {
+  LoggedFiles files;
+  files.files["input.txt"] = kTwoPages;
+  files.unreadable.insert(std::string(kScratchFile));
+  MemoryConsole console;
+  Io io{console, files};
+  EXPECT_EQ(run_program(run, io), 5);
+  EXPECT_TRUE(std::regex_search(console.output(), std::regex(testkit::runtime_error_pattern(5))));
+  EXPECT_EQ(files.files.count(std::string(kScratchFile)), 0u);
+  EXPECT_EQ(files.files.count("output.txt"), 0u);
+
+  LoggedFiles stuck;
+  stuck.files["input.txt"] = kTwoPages;
+  stuck.unremovable.insert(std::string(kScratchFile));
+  MemoryConsole console2;
+  Io io2{console2, stuck};
+  EXPECT_EQ(run_program(run, io2), 5);
+  EXPECT_EQ(stuck.files.count("output.txt"), 0u);
+}
+
+TEST(LinkTarget, Rules) {
+  EXPECT_EQ(link_target("<A HREF=\"B\">"), "B");
+  EXPECT_EQ(link_target("HREF=\"\""), "");
+  EXPECT_EQ(link_target("HREF\"X\"B\""), "B");
+  EXPECT_EQ(link_target("HREF=\"A B\" HREF=\"C\""), "A B");
+  EXPECT_EQ(link_target("href=\"B\""), std::nullopt);  // the line is upper-cased first
+  EXPECT_EQ(link_target("HREF=\"B"), std::nullopt);
+  EXPECT_EQ(link_target("\"B\" HREF"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace etudes::linkscan
