@@ -1,0 +1,3 @@
+#include "wordhist/wordhist.h"
+
+int main() { return etudes::program_entry(etudes::wordhist::run); }

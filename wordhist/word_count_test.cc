@@ -1,0 +1,82 @@
+#include "wordhist/word_count.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace etudes::wordhist {
+namespace {
+
+// The counting rule byte by byte: the length since the last separator and the
+// flag "the byte before was a separator".
+LengthCounts count_bytewise(const std::string& text) {
+  LengthCounts counts{};
+  std::uint64_t length = 0;
+  bool after_separator = false;
+  for (char c : text) {
+    if (!is_separator(static_cast<unsigned char>(c))) {
+      ++length;
+      after_separator = false;
+      continue;
+    }
+    if (!after_separator && length >= 1 && length <= kLongestCounted) ++counts[length];
+    after_separator = true;
+    length = 0;
+  }
+  return counts;
+}
+
+LengthCounts count_in_pieces(const std::string& text, std::mt19937& rng) {
+  WordCounter counter;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t n = std::min<std::size_t>(text.size() - at, rng() % 3 ? rng() % 200 : rng() % 5000);
+    counter.feed(std::string_view(text).substr(at, n));
+    at += n;
+  }
+  return counter.counts();
+}
+
+TEST(WordCount, AnySplitOfRandomTextsGivesTheBytewiseCounts) {
+  std::mt19937 rng(10);
+  const std::string separators = " \t\r\n";
+  const std::string word_bytes = "ab.,\x01\x0b\x0c\x1a\x80\xfe\xff";  // control bytes and Ctrl-Z count as letters
+  for (int n = 0; n < 400; ++n) {
+    std::string text;
+    const std::size_t size = rng() % 20000;
+    const unsigned longest = 1 + rng() % 60;  // some texts with words past 25
+    while (text.size() < size) {
+      for (unsigned k = rng() % longest; k > 0; --k) text.push_back(word_bytes[rng() % word_bytes.size()]);
+      for (unsigned k = 1 + rng() % 3; k > 0; --k) text.push_back(separators[rng() % separators.size()]);
+    }
+    if (rng() % 2) text.resize(rng() % (text.size() + 1));  // may end inside a word
+    ASSERT_EQ(count_in_pieces(text, rng), count_bytewise(text)) << n;
+  }
+}
+
+TEST(WordCount, LengthBoundariesAndVeryLongWords) {
+  struct Case {
+    std::string text;
+    int length;  // the only length counted, 0 for none
+  };
+  const Case cases[] = {
+      {std::string(25, 'x') + " ", 25},
+      {std::string(26, 'x') + " ", 0},
+      {std::string(64, 'x') + " ", 0},
+      {std::string(65536 + 3, 'x') + " ", 0},  // a length that would wrap in 16 bits to 3
+      {std::string(65536 + 3, 'x'), 0},
+      {"\t\r\n  abc\r\n\r\n", 3},
+      {"abc", 0},
+  };
+  for (const auto& c : cases) {
+    WordCounter counter;
+    counter.feed(c.text);
+    LengthCounts expected{};
+    if (c.length > 0) expected[c.length] = 1;
+    EXPECT_EQ(counter.counts(), expected) << c.text.size();
+  }
+}
+
+}  // namespace
+}  // namespace etudes::wordhist
