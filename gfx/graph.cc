@@ -85,10 +85,14 @@ class GraphicsScreen : public InputPump {
  private:
   // With ETUDES_SNAPSHOTS=DIR: the picture as DIR/0001.png, DIR/0002.png, ...
   // A snapshot that cannot be written is reported once on standard error; the
-  // program goes on.
+  // program goes on. The directory is made when it is missing.
   void take_snapshot() {
     const char* dir = std::getenv("ETUDES_SNAPSHOTS");
     if (dir == nullptr || *dir == '\0') return;
+    if (snapshot_dir_ != dir) {  // a new directory is numbered from 1
+      snapshot_dir_ = dir;
+      snapshot_count_ = 0;
+    }
     if (::mkdir(dir, 0777) != 0 && errno != EEXIST && !snapshot_failed_) {
       std::fprintf(stderr, "cannot make the snapshot directory %s: %s\n", dir, std::strerror(errno));
     }
@@ -107,6 +111,7 @@ class GraphicsScreen : public InputPump {
   bool changed_since_present_ = false;
   bool snapshot_failed_ = false;
   int snapshot_count_ = 0;
+  std::string snapshot_dir_;
 };
 
 GraphicsScreen& g() {

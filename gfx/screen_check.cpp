@@ -1,0 +1,58 @@
+// gfx_screen_check: a small graphics program for the tests of the window and
+// terminal screens. It draws a test picture, waits for a console line while
+// the picture is shown, closes the screen and reports what it read:
+// "screen KIND, line [TEXT]". Without a screen: "Graphics error!", exit 1.
+#include <string>
+
+#include "common/input_wait.h"
+#include "common/program.h"
+#include "gfx/graph.h"
+
+namespace {
+
+using namespace etudes;
+using namespace etudes::gfx;
+
+void draw_test_picture() {
+  SetFillStyle(kSolidFill, kBlue);
+  Bar(20, 20, 619, 459);
+  SetColor(kYellow);
+  Rectangle(19, 19, 620, 460);
+  SetColor(kCyan);
+  Rectangle(50, 60, 450, 400);
+  for (i16 k = 2; k <= 8; ++k) Line(mul16(k, 50), 60, mul16(k, 50), 400);
+  SetFillStyle(kSolidFill, kLightRed);
+  FloodFill(75, 100, kCyan);
+  SetColor(kWhite);
+  SetTextStyle(kDefaultFont, kHorizontal, 3);
+  OutTextXY(60, 420, "Screen check 123");
+  SetTextStyle(kDefaultFont, kVertical, 1);
+  OutTextXY(600, 40, "upward");
+  SetLineStyle(kDottedLine, 0, kThickWidth);
+  MoveTo(30, 30);
+  LineRel(500, 0);
+  LineRel(0, 20);
+  for (i16 x = 0; x < 16; ++x) PutPixel(add16(500, x), 200, x);
+}
+
+int run(Io& io) {
+  SetProgramName("gfx_screen_check");
+  i16 driver = kDetect;
+  i16 mode = 0;
+  InitGraph(driver, mode, " ");
+  if (GraphResult() != kGraphOk) {
+    io.console.write_line("Graphics error!");
+    return 1;
+  }
+  draw_test_picture();
+  std::string kind(ScreenKindName());
+  notify_wait_begins(WaitKind::kLine);
+  std::string line = io.console.in().read_whole_line(126);
+  CloseGraph();
+  io.console.write_line("screen " + kind + ", line [" + line + "]");
+  return 0;
+}
+
+}  // namespace
+
+int main() { return program_entry(run); }

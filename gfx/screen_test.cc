@@ -1,0 +1,231 @@
+// Where the screen is shown: the choice and its failures, snapshots, and the
+// terminal screen in a pseudo-terminal.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "common/input_wait.h"
+#include "gfx/graph.h"
+#include "gfx/palette.h"
+#include "gfx/png_file.h"
+#include "testkit/e2e.h"
+
+namespace etudes::gfx {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path scratch_dir(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("gfx_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+testkit::Run check_run(std::string input = "hello\r\n") {
+  testkit::Run run;
+  run.program = "gfx_screen_check";
+  run.input = std::move(input);
+  run.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
+  return run;
+}
+
+// With standard output not a terminal and no display, the screen is kept in
+// memory, and opening and closing it writes nothing: the output is the
+// program's own line only.
+TEST(ScreenChoice, WithoutDisplayOrTerminalTheScreenIsInMemoryAndSilent) {
+  testkit::Run run = check_run();
+  run.unset_env.push_back("ETUDES_SCREEN");
+  testkit::Result r = testkit::run(run);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "screen offscreen, line [hello]\r\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(ScreenChoice, AForcedScreenThatCannotStartFailsInitGraph) {
+  for (const char* forced : {"window", "terminal", "crystal-ball"}) {
+    SCOPED_TRACE(forced);
+    testkit::Run run = check_run();
+    run.env["ETUDES_SCREEN"] = forced;
+    testkit::Result r = testkit::run(run);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "Graphics error!\r\n");
+  }
+}
+
+TEST(Snapshots, TheProgramsPictureWithThePalette) {
+  fs::path dir = scratch_dir("snap") / "new";  // made by the first snapshot
+  testkit::Run run = check_run();
+  run.env["ETUDES_SCREEN"] = "offscreen";
+  run.env["ETUDES_SNAPSHOTS"] = dir.string();
+  testkit::Result r = testkit::run(run);
+  ASSERT_EQ(r.exit_code, 0);
+  RgbImage shot;
+  ASSERT_TRUE(read_png((dir / "0001.png").string(), &shot));
+  ASSERT_EQ(shot.width, kWidth);
+  ASSERT_EQ(shot.height, kHeight);
+  EXPECT_EQ(shot.at(0, 0), kPalette[kBlack]);
+  EXPECT_EQ(shot.at(25, 25), kPalette[kBlue]);        // the bar
+  EXPECT_EQ(shot.at(19, 300), kPalette[kYellow]);     // its frame
+  EXPECT_EQ(shot.at(75, 100), kPalette[kLightRed]);   // the filled cell
+  EXPECT_EQ(shot.at(125, 100), kPalette[kBlue]);      // the next cell, not filled
+  for (int c = 0; c < 16; ++c) EXPECT_EQ(shot.at(500 + c, 200), kPalette[static_cast<std::size_t>(c)]);
+  fs::remove_all(dir.parent_path());
+}
+
+// In-process: when the snapshots are taken.
+TEST(Snapshots, OnEveryLineWaitAndOnTheFirstKeyPollAfterDrawing) {
+  fs::path dir = scratch_dir("snapwhen");
+  setenv("ETUDES_SCREEN", "offscreen", 1);
+  setenv("ETUDES_SNAPSHOTS", dir.c_str(), 1);
+  auto count = [&] {
+    return std::distance(fs::directory_iterator(dir), fs::directory_iterator{});
+  };
+  i16 driver = kDetect, mode = 0;
+  InitGraph(driver, mode, "");
+  ASSERT_EQ(GraphResult(), kGraphOk);
+  ASSERT_NE(input_pump(), nullptr);
+  PutPixel(1, 1, kRed);
+  notify_wait_begins(WaitKind::kKeyPoll);
+  EXPECT_EQ(count(), 1);
+  notify_wait_begins(WaitKind::kKeyPoll);  // nothing drawn since
+  EXPECT_EQ(count(), 1);
+  notify_wait_begins(WaitKind::kLine);  // every line wait
+  notify_wait_begins(WaitKind::kLine);
+  EXPECT_EQ(count(), 3);
+  PutPixel(2, 2, kGreen);
+  notify_wait_begins(WaitKind::kKeyPoll);
+  EXPECT_EQ(count(), 4);
+  RgbImage last;
+  ASSERT_TRUE(read_png((dir / "0004.png").string(), &last));
+  EXPECT_EQ(last.at(1, 1), kPalette[kRed]);
+  EXPECT_EQ(last.at(2, 2), kPalette[kGreen]);
+  CloseGraph();
+  EXPECT_EQ(input_pump(), nullptr);
+  notify_wait_begins(WaitKind::kLine);  // the screen is closed: no snapshot
+  EXPECT_EQ(count(), 4);
+  unsetenv("ETUDES_SNAPSHOTS");
+  fs::remove_all(dir);
+}
+
+// The terminal screen, in a pseudo-terminal of 80 x 24.
+class TerminalScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    winsize size{};
+    size.ws_col = 80;
+    size.ws_row = 24;
+    pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+    ASSERT_GE(pid_, 0);
+    if (pid_ == 0) {
+      ::unsetenv("DISPLAY");
+      ::unsetenv("WAYLAND_DISPLAY");
+      ::unsetenv("ETUDES_SCREEN");
+      ::unsetenv("ETUDES_SNAPSHOTS");
+      std::string path = testkit::program_path("gfx_screen_check");
+      ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  void TearDown() override {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+  }
+
+  // Reads the terminal's output until it contains `text` (true) or the time
+  // runs out or the program ends (false).
+  bool read_until(const std::string& text, int seconds = 10) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (output_.find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, 100) <= 0) continue;
+      char buf[65536];
+      ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n <= 0) return output_.find(text) != std::string::npos;
+      output_.append(buf, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+  int exit_code() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  std::string output_;
+};
+
+constexpr char kEnterAlternate[] = "\x1b[?1049h";
+constexpr char kLeaveAlternate[] = "\x1b[?1049l";
+constexpr char kHalfBlock[] = "\xe2\x96\x80";
+
+TEST_F(TerminalScreen, DrawsAFrameHidesTypingAndLeavesTheAlternateScreen) {
+  ASSERT_TRUE(read_until(kEnterAlternate));
+  // A frame in 24-bit colour half blocks, the blue bar among its colours:
+  // 24 lines of 48 pixel rows hold the picture at 64 x 48, centred.
+  ASSERT_TRUE(read_until("\x1b[38;2;0;0;170m"));
+  ASSERT_TRUE(read_until("\x1b[24;9H"));
+  EXPECT_NE(output_.find(kHalfBlock), std::string::npos);
+  EXPECT_EQ(output_.find("\x1b[25;"), std::string::npos);
+
+  // A resize draws the picture again at the new size.
+  std::size_t before_resize = output_.size();
+  winsize size{};
+  size.ws_col = 40;
+  size.ws_row = 15;
+  ASSERT_EQ(::ioctl(master_, TIOCSWINSZ, &size), 0);
+  ASSERT_TRUE(read_until("\x1b[15;1H"));
+  EXPECT_NE(output_.find("\x1b[2J", before_resize), std::string::npos);
+
+  std::size_t before_typing = output_.size();
+  ASSERT_EQ(::write(master_, "typed\r", 6), 6);
+  ASSERT_TRUE(read_until("line [typed]"));
+  std::size_t leave = output_.find(kLeaveAlternate, before_typing);
+  ASSERT_NE(leave, std::string::npos);
+  // No echo over the picture; the program's report comes after the picture.
+  EXPECT_EQ(output_.substr(before_typing, leave - before_typing).find("typed"), std::string::npos);
+  EXPECT_GT(output_.find("screen terminal, line [typed]"), leave);
+  EXPECT_EQ(exit_code(), 0);
+}
+
+TEST_F(TerminalScreen, EchoComesBackAfterTheScreenCloses) {
+  ASSERT_TRUE(read_until("\x1b[0m"));
+  termios shown;
+  ASSERT_EQ(::tcgetattr(master_, &shown), 0);
+  EXPECT_EQ(shown.c_lflag & ECHO, 0u);
+  ASSERT_EQ(::write(master_, "x\r", 2), 2);
+  ASSERT_TRUE(read_until("line [x]"));
+  termios after;
+  ASSERT_EQ(::tcgetattr(master_, &after), 0);
+  EXPECT_NE(after.c_lflag & ECHO, 0u);
+}
+
+TEST_F(TerminalScreen, ASignalPutsTheTerminalBack) {
+  ASSERT_TRUE(read_until("\x1b[0m"));
+  ::kill(pid_, SIGTERM);
+  ASSERT_TRUE(read_until(kLeaveAlternate));
+  EXPECT_EQ(exit_code(), 128 + SIGTERM);
+  termios after;
+  ASSERT_EQ(::tcgetattr(master_, &after), 0);
+  EXPECT_NE(after.c_lflag & ECHO, 0u);
+}
+
+}  // namespace
+}  // namespace etudes::gfx
