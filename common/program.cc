@@ -56,9 +56,10 @@ void hold_closed_std_streams() {
 
 int program_entry(ProgramMain program, ConsoleKind kind) {
   hold_closed_std_streams();
-  // A closed pipe is a failed write (reported by its error number), not a
-  // silent death by signal.
+  // A closed pipe, or a file grown past the size limit, is a failed write
+  // (reported by its error number), not a silent death by signal.
   std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
   std::unique_ptr<Console> console = make_process_console(kind);
   DiskFiles files;
   Io io{*console, files};

@@ -110,6 +110,11 @@ std::vector<std::string> environment(const Run& run) {
   }
   if (run.close_stdout) {
     ::close(1);
+  } else if (run.broken_pipe_stdout) {
+    int broken[2];
+    if (::pipe(broken) != 0) ::_exit(127);
+    ::close(broken[0]);
+    ::dup2(broken[1], 1);
   } else if (!run.stdout_path.empty()) {
     int fd = ::open(run.stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) ::_exit(127);
@@ -120,8 +125,9 @@ std::vector<std::string> environment(const Run& run) {
   ::dup2(err_fd, 2);
   if (run.file_size_limit >= 0) {
     rlimit lim{static_cast<rlim_t>(run.file_size_limit), static_cast<rlim_t>(run.file_size_limit)};
+    // The signal of a write past the limit keeps its default action: the
+    // program itself must turn it into a failed write.
     ::setrlimit(RLIMIT_FSIZE, &lim);
-    ::signal(SIGXFSZ, SIG_IGN);
   }
   std::string path = program_path(run.program);
   std::vector<char*> argv{path.data()};

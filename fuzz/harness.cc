@@ -1,0 +1,110 @@
+#include "fuzz/harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+
+#include "common/console.h"
+
+namespace etudes::fuzz {
+
+namespace {
+
+void print_outcome(const Outcome& o) {
+  std::fprintf(stderr, "exit code %d\nconsole (%zu bytes): ", o.exit_code, o.console.size());
+  std::fwrite(o.console.data(), 1, std::min<std::size_t>(o.console.size(), 2000), stderr);
+  std::fprintf(stderr, "\nfiles:");
+  for (const auto& [name, content] : o.files) std::fprintf(stderr, " %s (%zu bytes)", name.c_str(), content.size());
+  std::fprintf(stderr, "\n");
+}
+
+bool contains(std::initializer_list<int> codes, int code) {
+  for (int c : codes) {
+    if (c == code) return true;
+  }
+  return false;
+}
+
+bool ends_with(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// The last line of the console output, with its CR LF.
+std::string_view last_line(std::string_view text) {
+  if (text.size() < 2) return text;
+  std::size_t start = text.rfind("\r\n", text.size() - 3);
+  return start == std::string_view::npos ? text : text.substr(start + 2);
+}
+
+}  // namespace
+
+Outcome run_once(ProgramMain program, std::string_view typed, const Files& files) {
+  MemoryConsole console{std::string(typed)};
+  MemoryFiles disk;
+  disk.files = files;
+  Io io{console, disk};
+  Outcome outcome;
+  outcome.exit_code = run_program(program, io);
+  outcome.console = console.output();
+  outcome.files = std::move(disk.files);
+  return outcome;
+}
+
+Outcome run_twice(ProgramMain program, std::string_view typed, const Files& files) {
+  Outcome first = run_once(program, typed, files);
+  Outcome second = run_once(program, typed, files);
+  if (!(first == second)) {
+    print_outcome(first);
+    fail("a second run of the same input gave another outcome", second);
+  }
+  return first;
+}
+
+void fail(std::string_view what) {
+  std::fprintf(stderr, "\n*** property broken: %.*s\n", static_cast<int>(what.size()), what.data());
+  std::abort();
+}
+
+void fail(std::string_view what, const Outcome& outcome) {
+  print_outcome(outcome);
+  fail(what);
+}
+
+void expect_exit_code(const Outcome& outcome, std::initializer_list<int> allowed,
+                      std::initializer_list<int> runtime_errors) {
+  const int code = outcome.exit_code;
+  if (contains(runtime_errors, code)) {
+    char pattern[80];
+    std::snprintf(pattern, sizeof pattern, "Runtime error %03d at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n", code);
+    static std::map<int, std::regex> cache;
+    auto it = cache.try_emplace(code, pattern).first;
+    if (!std::regex_match(std::string(last_line(outcome.console)), it->second)) {
+      fail("a run-time error stop without its message as the last line", outcome);
+    }
+    return;
+  }
+  if (!contains(allowed, code)) fail("an exit code the program never gives", outcome);
+  if (outcome.console.find("Runtime error ") != std::string::npos && code != 0) {
+    fail("a run-time error message with the program's own exit code", outcome);
+  }
+}
+
+void expect_data_file_outcome(const Outcome& outcome, std::string_view output,
+                              std::initializer_list<std::string_view> inputs, bool see_output) {
+  const bool completed = outcome.exit_code == 0;
+  const bool written = outcome.files.count(output) != 0;
+  if (completed && !written) fail("a completed run without its output file", outcome);
+  if (!completed && written) fail("an output file left by a run that did not complete", outcome);
+  if (completed && see_output && !ends_with(outcome.console, "See the OUTPUT.TXT\r\n")) {
+    fail("a completed run that does not point to its output", outcome);
+  }
+  for (const auto& [name, content] : outcome.files) {
+    bool known = name == output;
+    for (std::string_view input : inputs) known = known || name == input;
+    if (!known) fail("a file left behind: " + name, outcome);
+  }
+}
+
+void use_offscreen_screen() { ::setenv("ETUDES_SCREEN", "offscreen", 1); }
+
+}  // namespace etudes::fuzz
