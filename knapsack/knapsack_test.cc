@@ -1,0 +1,99 @@
+#include "knapsack/knapsack.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "testkit/e2e.h"
+
+namespace etudes::knapsack {
+namespace {
+
+testkit::Result run_with(const std::string& data) {
+  return testkit::run({.program = "knapsack", .files = {{"rukzak.dat", data}}});
+}
+
+std::string repeated(const std::string& number, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += number + "\r\n";
+  return text;
+}
+
+struct Case {
+  const char* what;
+  std::string data;
+  std::string out;
+};
+
+TEST(Knapsack, ResultsEndToEnd) {
+  const Case cases[] = {
+      {"10 and 20 never go together", "2\r\n10 20\r\n5 7\r\n", "    7.00\r\n"},
+      {"the better of two by half a unit", "2\r\n10 25\r\n10 10.5\r\n", "   10.50\r\n"},
+      {"nothing fits", "3\r\n30 31 40\r\n9 9 9\r\n", "    0.00\r\n"},
+      {"a short file reads zeros", "3\r\n10\r\n", "    0.00\r\n"},
+      {"a short file keeps what it has", "3\r\n10 5 5\r\n4", "    4.00\r\n"},
+      {"decimals and exponents", "2\r\n5 5\r\n12.5 1.25E1\r\n", "   25.00\r\n"},
+      {"exactly eight characters", "2\r\n1 2\r\n9999.5 0.5\r\n", "10000.00\r\n"},
+      {"longer results in full", "2\r\n1 2\r\n12345.5 98765.25\r\n", "111110.75\r\n"},
+      {"rounding at the second decimal", "2\r\n1 40\r\n2.675 1\r\n", "    2.68\r\n"},
+      {"line structure does not matter", "2\t1\n1\n\n 3\x01" "4", "    7.00\r\n"},
+      {"Ctrl-Z ends the data", "2 1 1 3\x1a 4", "    3.00\r\n"},
+      {"nothing after the last value is read", "2 1 1 1 1 rest", "    2.00\r\n"},
+      {"N as a hexadecimal token", "$2 1 1 1 1", "    2.00\r\n"},
+      {"N keeps its low 16 bits", "65538 1 1 2 3", "    5.00\r\n"},
+      // Decimals that binary cannot hold: the search with its rounded running
+      // sums takes 0.2 + 9.9 + 19.9 (17.00 with exact sums).
+      {"rounded running sums decide", "4\r\n9.9 0.2 9.9 19.9\r\n5 3 9 8\r\n", "   20.00\r\n"},
+      {"negative values follow the steps", "2 1 1 -5 3", "    0.00\r\n"},
+      {"negative zeros", "2 -0 1 -0 -0", "    0.00\r\n"},
+      // 100 items that all fit in any 29 of them: about 10^25 loads for the
+      // search, so the answer comes from the exact engine.
+      {"a hundred whole items", "100\r\n" + repeated("1", 100) + repeated("2", 100), "   58.00\r\n"},
+      {"a hundred halves", "100\r\n" + repeated("0.5", 100) + repeated("1.5", 100), "   88.50\r\n"},
+  };
+  for (const Case& c : cases) {
+    auto r = run_with(c.data);
+    EXPECT_EQ(r.exit_code, 0) << c.what;
+    EXPECT_EQ(r.out, c.out) << c.what;
+    EXPECT_EQ(r.files.size(), 1u) << c.what;  // nothing created
+  }
+}
+
+TEST(Knapsack, ItemCountOutOfRangeIsCode1WithoutOutput) {
+  for (const char* data : {"1 5 5", "0", "-3 1 1 1", "101 1 1", "", "\x1a" "2 1 1 1 1", "65535 1 1"}) {
+    auto r = run_with(data);
+    EXPECT_EQ(r.exit_code, 1) << data;
+    EXPECT_EQ(r.out, "") << data;
+  }
+}
+
+TEST(Knapsack, FailuresAreRuntimeErrorStops) {
+  struct Failure {
+    const char* what;
+    testkit::Run run;
+    int code;
+  };
+  const Failure failures[] = {
+      {"no rukzak.dat", {.program = "knapsack"}, 2},
+      {"rukzak.dat is a directory", {.program = "knapsack", .dirs = {"rukzak.dat"}}, 5},
+      {"a bad count", {.program = "knapsack", .files = {{"rukzak.dat", "two 1 1 1 1"}}}, 106},
+      {"a bad weight", {.program = "knapsack", .files = {{"rukzak.dat", "2 1 1,5 1 1"}}}, 106},
+      {"a value beyond the Real range", {.program = "knapsack", .files = {{"rukzak.dat", "2 1 1 1 1e39"}}}, 106},
+      {"a sum beyond the Real range", {.program = "knapsack", .files = {{"rukzak.dat", "2 1 1 1.7e38 1.7e38"}}}, 205},
+      {"a weight sum beyond it", {.program = "knapsack", .files = {{"rukzak.dat", "2 -1.7e38 -1.7e38 1 1"}}}, 205},
+  };
+  for (const Failure& f : failures) {
+    auto r = testkit::run(f.run);
+    EXPECT_EQ(r.exit_code, f.code) << f.what;
+    EXPECT_TRUE(std::regex_match(r.out, std::regex(testkit::runtime_error_pattern(f.code)))) << f.what << ": " << r.out;
+  }
+}
+
+TEST(Knapsack, ConsoleOnAFullDeviceIsRuntimeError101) {
+  auto r = testkit::run({.program = "knapsack", .files = {{"rukzak.dat", "2 1 1 1 1"}}, .stdout_path = "/dev/full"});
+  EXPECT_EQ(r.exit_code, 101);
+}
+
+}  // namespace
+}  // namespace etudes::knapsack

@@ -1,0 +1,61 @@
+#include "knapsack/search.h"
+
+namespace etudes::knapsack {
+
+namespace {
+
+// Per item of the current load.
+constexpr i16 kInLoad = 0;
+constexpr i16 kLeftOut = 1;
+
+}  // namespace
+
+Real depth_first_search(const Items& items) {
+  const i16 item_count = items.item_count;
+  const auto& weight = items.weight;
+  const auto& value = items.value;
+  const Real capacity = kCapacity;
+  std::array<i16, kMaxItems + 1> mark{};
+  Real load_weight = 0;
+  Real load_value = 0;
+  Real best_value = 0;
+  i16 fill_start = 1;
+
+  for (;;) {
+    // Fill: each item from fill_start on goes in when it keeps the load
+    // strictly below the capacity.
+    for (i16 p = fill_start; p <= item_count; ++p) {
+      const Real with_p = checked_sum(load_weight + weight[p]);
+      if (with_p < capacity) {
+        load_weight = with_p;
+        load_value = checked_sum(load_value + value[p]);
+        mark[p] = kInLoad;
+      } else {
+        mark[p] = kLeftOut;
+      }
+    }
+
+    if (best_value < load_value) best_value = load_value;
+
+    // Backtrack: the trailing items of the load come out (their marks are
+    // rewritten by the next fill); the last item in the load with a left-out
+    // item after it is switched to left out, and the fill goes on after it.
+    bool switched = false;
+    for (i16 p = item_count; p >= 2 && !switched; --p) {
+      const i16 q = sub16(p, 1);
+      if (mark[p] == kInLoad) {
+        load_weight = checked_sum(load_weight - weight[p]);
+        load_value = checked_sum(load_value - value[p]);
+      } else if (mark[q] == kInLoad) {
+        load_weight = checked_sum(load_weight - weight[q]);
+        load_value = checked_sum(load_value - value[q]);
+        mark[q] = kLeftOut;
+        fill_start = p;
+        switched = true;
+      }
+    }
+    if (!switched) return best_value;
+  }
+}
+
+}  // namespace etudes::knapsack
