@@ -1,5 +1,8 @@
 #include "cubefree/sequence_search.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "common/number_text.h"
 #include "common/stop.h"
 
@@ -31,7 +34,58 @@ bool ends_in_cube(const Sequence& sequence, i16 position) {
   return false;
 }
 
-bool find_sequence(i16 length, Sequence& sequence) {
+SequenceSearch::SequenceSearch() : runs_(new i16[static_cast<std::size_t>(kMaxLength + 1) * kLanes]()) {
+  mirror_.fill(kNoElement);
+}
+
+namespace {
+
+// Eight 16-bit lanes, for eight block lengths at once.
+using Lanes = i16 __attribute__((vector_size(16)));
+constexpr int kWidth = 8;
+
+Lanes load(const i16* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+void store(i16* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
+Lanes broadcast(i16 x) { return Lanes{} + x; }
+
+}  // namespace
+
+bool SequenceSearch::place(i16 position, i16 value) {
+  i16* const mirrored = mirror_.data() + (kMaxLength - position);
+  mirrored[0] = value;
+  const i16* const before = mirrored + 1;  // before[j]: the element j + 1 back
+  const i16* const previous = runs_.get() + static_cast<std::ptrdiff_t>(position - 1) * kLanes;
+  i16* const current = runs_.get() + static_cast<std::ptrdiff_t>(position) * kLanes;
+  // Block lengths beyond the position find no element that far back, so
+  // their counts are 0 whatever the row before holds: the lanes from
+  // position + 1 on are left out, but for the rest of their vector.
+  const int used = std::min(kLanes, (position / kWidth + 1) * kWidth);
+  const Lanes values = broadcast(value);
+  const Lanes longest = broadcast(static_cast<i16>(position / 3));
+  Lanes k = Lanes{1, 2, 3, 4, 5, 6, 7, 8};
+  Lanes cubes{};
+  for (int j = 0; j < used; j += kWidth, k += kWidth) {
+    // The run grows where the element k back equals the value, else restarts.
+    const Lanes run = (load(previous + j) + 1) & (load(before + j) == values);
+    store(current + j, run);
+    cubes |= (run >= k + k) & (k <= longest);
+  }
+  for (int j = 0; j < kWidth; ++j) {
+    if (cubes[j] != 0) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// The search order over `sequence`; `ends_in_cube_at(position)` tests the
+// value just placed.
+template <typename CubeTest>
+bool search(i16 length, Sequence& sequence, CubeTest ends_in_cube_at) {
   i16 position = 1;
   for (;;) {
     if (position > length) return true;
@@ -45,10 +99,31 @@ bool find_sequence(i16 length, Sequence& sequence) {
         continue;
       }
       ++element;
-      if (position < 3 || !ends_in_cube(sequence, position)) break;
+      if (!ends_in_cube_at(position)) break;
     }
     ++position;
   }
+}
+
+}  // namespace
+
+bool SequenceSearch::find(i16 length) {
+  return search(length, sequence_, [this](i16 position) {
+    // Below position 3 no block fits three times; the counts are kept anyway.
+    const bool cube = place(position, sequence_[static_cast<std::size_t>(position)]);
+    return position >= 3 && cube;
+  });
+}
+
+bool find_sequence_comparing_blocks(i16 length, Sequence& sequence) {
+  return search(length, sequence, [&sequence](i16 position) { return position >= 3 && ends_in_cube(sequence, position); });
+}
+
+bool find_sequence(i16 length, Sequence& sequence) {
+  auto searcher = std::make_unique<SequenceSearch>();
+  const bool found = searcher->find(length);
+  sequence = searcher->sequence();
+  return found;
 }
 
 std::string sequence_text(const Sequence& sequence, i16 length) {
@@ -65,10 +140,10 @@ int run(Io& io) {
   in.skip_line();
   if (length < kMinLength || length > kMaxLength) end_program(kExitBadLength);
 
-  Sequence sequence{};
-  if (find_sequence(length, sequence)) {
+  auto searcher = std::make_unique<SequenceSearch>();
+  if (searcher->find(length)) {
     io.console.write_line("Yes");
-    io.console.write(sequence_text(sequence, length));
+    io.console.write(sequence_text(searcher->sequence(), length));
   } else {
     io.console.write_line("No");
   }

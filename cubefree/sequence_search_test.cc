@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 #include <regex>
 
 #include "testkit/e2e.h"
@@ -84,12 +86,20 @@ TEST(Cubefree, FindsTheSmallestCubeFreeSequenceOfEveryShortLength) {
   }
 }
 
-TEST(Cubefree, EveryLengthUpTo1000HasAnAnswerWithoutCubes) {
-  for (i16 n : {100, 377, 999, 1000}) {
-    Sequence sequence{};
-    ASSERT_TRUE(find_sequence(n, sequence)) << n;
-    EXPECT_FALSE(has_cube(sequence_text(sequence, n))) << n;
+TEST(Cubefree, RunCountsAgreeWithDirectBlockComparisons) {
+  // One search object for every length, in an order that leaves longer
+  // searches' counts behind for shorter ones.
+  auto search = std::make_unique<SequenceSearch>();
+  std::vector<i16> lengths;
+  for (i16 n = kMaxLength; n >= kMinLength; n = static_cast<i16>(n > 400 ? n - 37 : n - 1)) lengths.push_back(n);
+  lengths.push_back(kMaxLength);
+  for (i16 n : lengths) {
+    Sequence direct{};
+    ASSERT_TRUE(find_sequence_comparing_blocks(n, direct)) << n;
+    ASSERT_TRUE(search->find(n)) << n;
+    ASSERT_EQ(sequence_text(search->sequence(), n), sequence_text(direct, n)) << n;
   }
+  EXPECT_FALSE(has_cube(sequence_text(search->sequence(), kMaxLength)));
 }
 
 TEST(Cubefree, CubeTestLooksOnlyAtTheEnd) {

@@ -1,0 +1,1 @@
+etudes_bench(cubefree_bench SOURCES cubefree_bench.cc LIBS cubefree_lib)
