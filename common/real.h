@@ -10,6 +10,8 @@ using Real = double;
 
 // The largest magnitude of the 6-byte Real, (2 - 2^-39) * 2^126.
 constexpr double kRealMax = 1.7014118346045923e38;
+// The smallest magnitude of the 6-byte Real, 2^-128; anything smaller is 0.
+constexpr double kRealMin = 2.938735877055719e-39;
 
 // v when it lies within the Real range; otherwise (overflow, infinity, NaN)
 // the run-time error stop 205 floating-point overflow.

@@ -205,6 +205,7 @@ bool parse_real_token(std::string_view token, double* value) {
     if (ec != std::errc::result_out_of_range) return false;
   }
   if (!(v <= kRealMax)) return false;  // beyond the Real range (or inf)
+  if (v < kRealMin) v = 0;             // below it: the Real holds 0
   *value = negative ? -v : v;
   return true;
 }

@@ -112,7 +112,7 @@ TEST(RealToken, ParsesTheTokenRules) {
       {"0", true, 0},         {"12.5", true, 12.5},    {"1.25E1", true, 12.5},
       {"1.25e+1", true, 12.5}, {"-.5", true, -0.5},    {".5", true, 0.5},
       {"+3", true, 3},        {"5.", true, 5},         {"6.283185", true, 6.283185},
-      {"1E63", false, 0},    {"0.5E38", true, 0.5e38},   {"1e-63", true, 1e-63},  {"1.7E38", true, 1.7e38},
+      {"1E63", false, 0},    {"0.5E38", true, 0.5e38},   {"1e-63", true, 0},     {"3E-39", true, 3e-39},  {"1.7E38", true, 1.7e38},
       {"1E64", false, 0},     {"1e-64", false, 0},     {"2E38", false, 0},
       {"1,5", false, 0},      {"abc", false, 0},       {".", false, 0},
       {"1e", false, 0},       {"1e+", false, 0},       {"$10", false, 0},
