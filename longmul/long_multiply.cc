@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/number_text.h"
 #include "common/stop.h"
 
 namespace etudes::longmul {
@@ -45,7 +46,7 @@ std::string read_number(Io& io, int line_number) {
   std::string number = io.console.in().read_whole_line(kLineCapacity);
   if (!all_digits(number)) {
     io.console.write(kOnlyDigitsBefore);
-    io.console.write(std::string(1, digit_char(static_cast<i16>(line_number))));
+    io.console.write(decimal_text(line_number));
     io.console.write_line(kOnlyDigitsAfter);
     end_program(kExitNotDigits);
   }
