@@ -44,6 +44,34 @@ std::string command_output(const std::string& command) {
   return out;
 }
 
+// Takes a screenshot of the window and counts the pixels that differ from
+// the picture, which must be shown at the largest whole scale that fits,
+// centred, on black. Returns -1 when the screenshot fails or has another
+// size than expected (when one is given).
+int window_mismatches(const std::string& id, const RgbImage& picture, int width = 0, int height = 0) {
+  fs::path shot_path = fs::temp_directory_path() / ("gfx_window_shot_" + std::to_string(::getpid()) + ".png");
+  if (std::system(("import -window " + id + " " + shot_path.string()).c_str()) != 0) return -1;
+  RgbImage shot;
+  bool read = read_png(shot_path.string(), &shot);
+  fs::remove(shot_path);
+  if (!read || (width != 0 && (shot.width != width || shot.height != height))) return -1;
+  int scale = std::min(shot.width / kWidth, shot.height / kHeight);
+  if (scale < 1) return -1;
+  int left = (shot.width - kWidth * scale) / 2;
+  int top = (shot.height - kHeight * scale) / 2;
+  int mismatches = 0;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      int px = x - left;
+      int py = y - top;
+      bool inside = px >= 0 && py >= 0 && px < kWidth * scale && py < kHeight * scale;
+      std::uint32_t expected = inside ? picture.at(px / scale, py / scale) : 0;
+      if (shot.at(x, y) != expected) ++mismatches;
+    }
+  }
+  return mismatches;
+}
+
 // The screen check program with a standard input that stays open (so that
 // only the window's keys can end its wait) and its output in a pipe.
 class WindowTest : public ::testing::Test {
@@ -132,26 +160,17 @@ TEST_F(WindowTest, ShowsTheSnapshotsPictureAndTakesTypedKeys) {
   std::string id = std::to_string(window);
   EXPECT_EQ(command_output("xdotool getwindowname " + id), std::string(kProgram) + "\n");
 
-  fs::path shot_path = snapshots_ / "window.png";
-  ASSERT_EQ(std::system(("import -window " + id + " " + shot_path.string()).c_str()), 0);
-  RgbImage shot, snapshot;
-  ASSERT_TRUE(read_png(shot_path.string(), &shot));
+  RgbImage snapshot;
   ASSERT_TRUE(read_png((snapshots_ / "0001.png").string(), &snapshot));
   // The window holds the picture at a whole scale (the display is large
   // enough for at least 1), centred.
-  int scale = std::min(shot.width / kWidth, shot.height / kHeight);
-  ASSERT_GE(scale, 1);
-  int left = (shot.width - kWidth * scale) / 2;
-  int top = (shot.height - kHeight * scale) / 2;
-  int mismatches = 0;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      for (int k = 0; k < scale * scale; k += std::max(1, scale * scale - 1)) {
-        int sx = left + x * scale + k % scale;
-        int sy = top + y * scale + k / scale;
-        if (shot.at(sx, sy) != snapshot.at(x, y)) ++mismatches;
-      }
-    }
+  EXPECT_EQ(window_mismatches(id, snapshot), 0);
+  // Resized, it shows the picture again, still at a whole scale and centred.
+  ASSERT_EQ(std::system(("xdotool windowsize --sync " + id + " 700 600").c_str()), 0);
+  int mismatches = -1;
+  for (int i = 0; i < 30 && mismatches != 0; ++i) {
+    std::this_thread::sleep_for(100ms);  // until the program has repainted
+    mismatches = window_mismatches(id, snapshot, 700, 600);
   }
   EXPECT_EQ(mismatches, 0);
 
