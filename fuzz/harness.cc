@@ -29,13 +29,6 @@ bool ends_with(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-// The last line of the console output, with its CR LF.
-std::string_view last_line(std::string_view text) {
-  if (text.size() < 2) return text;
-  std::size_t start = text.rfind("\r\n", text.size() - 3);
-  return start == std::string_view::npos ? text : text.substr(start + 2);
-}
-
 }  // namespace
 
 Outcome run_once(ProgramMain program, std::string_view typed, const Files& files) {
@@ -75,11 +68,11 @@ void expect_exit_code(const Outcome& outcome, std::initializer_list<int> allowed
   const int code = outcome.exit_code;
   if (contains(runtime_errors, code)) {
     char pattern[80];
-    std::snprintf(pattern, sizeof pattern, "Runtime error %03d at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n", code);
+    std::snprintf(pattern, sizeof pattern, "Runtime error %03d at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n$", code);
     static std::map<int, std::regex> cache;
     auto it = cache.try_emplace(code, pattern).first;
-    if (!std::regex_match(std::string(last_line(outcome.console)), it->second)) {
-      fail("a run-time error stop without its message as the last line", outcome);
+    if (!std::regex_search(outcome.console, it->second)) {
+      fail("a run-time error stop without its message at the end", outcome);
     }
     return;
   }

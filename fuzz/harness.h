@@ -39,7 +39,7 @@ Outcome run_twice(ProgramMain program, std::string_view typed, const Files& file
 [[noreturn]] void fail(std::string_view what, const Outcome& outcome);
 
 // The exit code is one of `allowed`; a code of the run-time error stop must
-// come with its message as the last console line.
+// end the console output with its message.
 void expect_exit_code(const Outcome& outcome, std::initializer_list<int> allowed,
                       std::initializer_list<int> runtime_errors);
 

@@ -1,0 +1,76 @@
+// knapsack over rukzak.dat with a small item count, so that a search stays
+// short: the first input byte picks the count (2 to 14, or one of the counts
+// the program refuses), the rest is the text of the weights and values. The
+// run ends with the result line, the refusal (code 1, nothing written), or
+// error 106 or 205; and wherever the exact engine takes the search's place,
+// it gives the very number the depth-first search gives.
+#include <regex>
+
+#include "common/stop.h"
+#include "common/text_input.h"
+#include "fuzz/harness.h"
+#include "knapsack/exact.h"
+#include "knapsack/knapsack.h"
+
+namespace {
+
+using etudes::knapsack::Items;
+using etudes::Real;
+
+const char* const kRefusedCounts[] = {"1", "0", "-1", "101", "32768", "-32767", "65538"};
+
+std::string count_token(std::uint8_t pick) {
+  if (pick < 7 * 4) return kRefusedCounts[pick / 4];
+  return std::to_string(2 + pick % 13);
+}
+
+// The result of `search`, or the number of the run-time error stop it ends
+// with (as a negative value, so the two cannot be confused).
+template <typename Search>
+std::pair<int, Real> outcome_of(Search search) {
+  try {
+    return {0, search()};
+  } catch (const etudes::RuntimeErrorStop& stop) {
+    return {stop.code, 0};
+  }
+}
+
+void compare_engines(const std::string& file) {
+  Items items;
+  etudes::TextInput in(std::make_unique<etudes::MemorySource>(file));
+  try {
+    if (!etudes::knapsack::read_items(in, items)) return;
+  } catch (const etudes::RuntimeErrorStop&) {
+    return;
+  }
+  if (!etudes::knapsack::exact_engine_applies(items)) return;
+  auto exact = outcome_of([&] {
+    auto v = etudes::knapsack::exact_best_value(items);
+    return v ? *v : -1.0;
+  });
+  if (exact.first == 0 && exact.second == -1.0) return;  // the engine gave up
+  auto search = outcome_of([&] { return etudes::knapsack::depth_first_search(items); });
+  if (exact != search) {
+    std::fprintf(stderr, "exact %d %.17g, search %d %.17g\n", exact.first, exact.second, search.first,
+                 search.second);
+    etudes::fuzz::fail("the exact engine and the search disagree");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace etudes::fuzz;
+  if (size == 0) return 0;
+  std::string file = count_token(data[0]) + " " + std::string(bytes(data + 1, size - 1));
+  Outcome o = run_twice(etudes::knapsack::run, {}, {{"rukzak.dat", file}});
+  expect_exit_code(o, {0, 1}, {106, 205});
+  if (o.files.size() != 1) fail("a file left behind", o);
+  static const std::regex result(" *-?[0-9]+\\.[0-9]{2}\r\n");
+  if (o.exit_code == 0 && !(o.console.size() >= 10 && std::regex_match(o.console, result))) {
+    fail("no result line", o);
+  }
+  if (o.exit_code == 1 && !o.console.empty()) fail("a refused count with output", o);
+  compare_engines(file);
+  return 0;
+}
