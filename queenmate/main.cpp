@@ -1,0 +1,3 @@
+#include "queenmate/game.h"
+
+int main() { return etudes::program_entry(etudes::queenmate::run); }
