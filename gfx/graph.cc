@@ -2,13 +2,11 @@
 // the input pump through which the console's waits reach the screen.
 #include "gfx/graph.h"
 
-#include <errno.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -93,9 +91,7 @@ class GraphicsScreen : public InputPump {
       snapshot_dir_ = dir;
       snapshot_count_ = 0;
     }
-    if (::mkdir(dir, 0777) != 0 && errno != EEXIST && !snapshot_failed_) {
-      std::fprintf(stderr, "cannot make the snapshot directory %s: %s\n", dir, std::strerror(errno));
-    }
+    ::mkdir(dir, 0777);  // when it fails, so does the write, which is reported
     char name[32];
     std::snprintf(name, sizeof name, "/%04d.png", ++snapshot_count_);
     std::string path = std::string(dir) + name;

@@ -46,6 +46,8 @@ int run(Io& io) {
   }
   draw_test_picture();
   std::string kind(ScreenKindName());
+  // The line wait begins: the picture is shown and its snapshot taken (the
+  // tests wait for it), whether or not the console says so itself.
   notify_wait_begins(WaitKind::kLine);
   std::string line = io.console.in().read_whole_line(126);
   CloseGraph();

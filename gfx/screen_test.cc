@@ -83,6 +83,15 @@ TEST(Snapshots, TheProgramsPictureWithThePalette) {
   fs::remove_all(dir.parent_path());
 }
 
+TEST(Snapshots, ASnapshotThatCannotBeWrittenIsReportedOnceAndTheProgramGoesOn) {
+  testkit::Run run = check_run("a\r\n");
+  run.env["ETUDES_SNAPSHOTS"] = "/proc/no/such/dir";
+  testkit::Result r = testkit::run(run);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "screen offscreen, line [a]\r\n");
+  EXPECT_EQ(r.err, "cannot write the snapshot /proc/no/such/dir/0001.png\n");
+}
+
 // In-process: when the snapshots are taken.
 TEST(Snapshots, OnEveryLineWaitAndOnTheFirstKeyPollAfterDrawing) {
   fs::path dir = scratch_dir("snapwhen");
