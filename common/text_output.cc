@@ -7,6 +7,8 @@ void TextOutput::flush() {
   std::string pending;
   pending.swap(buf_);  // a failing write must not leave the bytes queued
   sink_->write(pending.data(), pending.size());
+  pending.clear();
+  buf_.swap(pending);  // keeps the block's storage: no allocation per block
 }
 
 void TextOutput::close() {

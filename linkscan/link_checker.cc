@@ -3,6 +3,8 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <cstring>
+#include <unordered_map>
 
 #include "common/data_file.h"
 #include "common/number_text.h"
@@ -44,6 +46,8 @@ class LinkChecker {
   // would be read past the end of the data leaves page `page` unclosed.
   void copy_line(TextInput& in, TextOutput& copy, std::size_t capacity, int page);
   void scan_line(int page, std::string_view line);
+  // Indexes the names, once they are all read.
+  void index_names();
   // The number of the first page named `name`, or 0.
   int page_named(std::string_view name) const;
   Count unreferenced_count() const;
@@ -54,6 +58,7 @@ class LinkChecker {
   std::array<LineNumber, kMaxPages + 1> first_line_{};  // the line after the name line
   std::array<LineNumber, kMaxPages + 1> end_line_{};    // the line with "<END>"
   std::array<std::bitset<kMaxPages + 1>, kMaxPages + 1> links_{};  // links_[from][to]
+  std::unordered_map<std::string_view, int> page_numbers_;  // views of names_
   Count broken_ = 0;
   std::string line_;
 };
@@ -86,6 +91,7 @@ void LinkChecker::copy_pages(TextInput& in, TextOutput& copy) {
 }
 
 void LinkChecker::scan_pages(TextInput& copy) {
+  index_names();
   LineNumber lines_read = 0;
   for (int i = 1; i <= page_count_; ++i) {
     for (; lines_read < first_line_[i] - 1; ++lines_read) copy.skip_line();  // up to the name line
@@ -107,11 +113,13 @@ void LinkChecker::scan_line(int page, std::string_view line) {
   }
 }
 
+void LinkChecker::index_names() {
+  for (int j = 1; j <= page_count_; ++j) page_numbers_.try_emplace(names_[j], j);  // the first one wins
+}
+
 int LinkChecker::page_named(std::string_view name) const {
-  for (int j = 1; j <= page_count_; ++j) {
-    if (names_[j] == name) return j;
-  }
-  return 0;
+  auto it = page_numbers_.find(name);
+  return it == page_numbers_.end() ? 0 : it->second;
 }
 
 Count LinkChecker::unreferenced_count() const {
@@ -138,8 +146,20 @@ std::string unclosed_page_message(int page) {
 }
 
 void upper_case_ascii(std::string& text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  // Sixteen bytes at a time: the compiler turns the lane-wise test and
+  // subtraction into vector instructions where the machine has them.
+  using Bytes16 = unsigned char __attribute__((vector_size(16)));
+  char* p = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    Bytes16 v;
+    std::memcpy(&v, p + i, 16);
+    v -= (v - 'a' < 26) & ('a' - 'A');  // a lane of a lower-case letter compares as all ones
+    std::memcpy(p + i, &v, 16);
+  }
+  for (; i < n; ++i) {
+    if (p[i] >= 'a' && p[i] <= 'z') p[i] = static_cast<char>(p[i] - 'a' + 'A');
   }
 }
 

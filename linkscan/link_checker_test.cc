@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -199,7 +200,7 @@ TEST(Linkscan, FileFailures) {
 }
 
 // Memory files that log every operation and keep what input.$$$ held when it
-// was removed; `failing` names fail to open for reading or to be removed.
+// was removed; names in `unremovable` cannot be removed (access denied).
 class LoggedFiles : public MemoryFiles {
  public:
   std::vector<std::string> log;
@@ -222,13 +223,20 @@ class LoggedFiles : public MemoryFiles {
   }
 };
 
+// Runs linkscan over `files` with a memory console; returns the exit code.
+int run_in_memory(LoggedFiles& files, std::string* console_output = nullptr) {
+  MemoryConsole console;
+  Io io{console, files};
+  int code = run_program(run, io);
+  if (console_output) *console_output = console.output();
+  return code;
+}
+
 TEST(Linkscan, CopyIsUpperCasedAndRemovedBeforeOutputIsCreated) {
   LoggedFiles files;
   files.files["input.txt"] =
       "2 pages\r\nPage a\r\n<a href=\"b\">\xa0\xe0\r\n" + std::string(300, 'x') + "\r\n<end>\r\nB\r\n<END>\r\nmore\r\n";
-  MemoryConsole console;
-  Io io{console, files};
-  EXPECT_EQ(run_program(run, io), 0);
+  EXPECT_EQ(run_in_memory(files), 0);
   EXPECT_EQ(files.log, (std::vector<std::string>{"open input.txt", "create input.$$$", "open input.$$$",
                                                   "remove input.$$$", "create output.txt"}));
   EXPECT_EQ(files.removed_copy, "PAGE A\r\n<A HREF=\"B\">\xa0\xe0\r\n" + std::string(255, 'X') +
@@ -237,23 +245,34 @@ TEST(Linkscan, CopyIsUpperCasedAndRemovedBeforeOutputIsCreated) {
 }
 
 TEST(Linkscan, FailuresOfTheCopyAreRuntimeErrorsAndLeaveNoCopy) {
-  LoggedFiles files;
-  files.files["input.txt"] = kTwoPages;
-  files.unreadable.insert(std::string(kScratchFile));
-  MemoryConsole console;
-  Io io{console, files};
-  EXPECT_EQ(run_program(run, io), 5);
-  EXPECT_TRUE(std::regex_search(console.output(), std::regex(testkit::runtime_error_pattern(5))));
-  EXPECT_EQ(files.files.count(std::string(kScratchFile)), 0u);
-  EXPECT_EQ(files.files.count("output.txt"), 0u);
+  LoggedFiles unreadable;
+  unreadable.files["input.txt"] = kTwoPages;
+  unreadable.unreadable.insert(std::string(kScratchFile));
+  std::string out;
+  EXPECT_EQ(run_in_memory(unreadable, &out), 5);
+  EXPECT_TRUE(std::regex_search(out, std::regex(testkit::runtime_error_pattern(5)))) << out;
+  EXPECT_EQ(unreadable.files.count(std::string(kScratchFile)), 0u);
+  EXPECT_EQ(unreadable.files.count("output.txt"), 0u);
 
   LoggedFiles stuck;
   stuck.files["input.txt"] = kTwoPages;
   stuck.unremovable.insert(std::string(kScratchFile));
-  MemoryConsole console2;
-  Io io2{console2, stuck};
-  EXPECT_EQ(run_program(run, io2), 5);
+  EXPECT_EQ(run_in_memory(stuck), 5);
   EXPECT_EQ(stuck.files.count("output.txt"), 0u);
+}
+
+TEST(UpperCase, OnlyAsciiLettersChangeInEveryPositionAndTheTail) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  for (std::size_t shift = 0; shift < 17; ++shift) {
+    std::string text = all.substr(shift) + all.substr(0, shift) + "xyz";  // blocks and a short tail
+    std::string want = text;
+    for (char& c : want) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    }
+    upper_case_ascii(text);
+    EXPECT_EQ(text, want) << shift;
+  }
 }
 
 TEST(LinkTarget, Rules) {
