@@ -1,20 +1,16 @@
 // The program end to end: redirected standard input, the console transcript,
 // the exit code, and the board on the screen snapshots.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <algorithm>
-#include <filesystem>
 #include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "gfx/font8x8.h"
-#include "gfx/palette.h"
-#include "gfx/png_file.h"
 #include "queenmate/rules.h"
 #include "testkit/e2e.h"
+#include "testkit/snapshots.h"
 
 namespace etudes::queenmate {
 namespace {
@@ -129,54 +125,6 @@ constexpr int kCellWidth = 63;
 constexpr int kCellHeight = 47;
 constexpr int kBlack = 0, kCyan = 3, kBrown = 6, kYellow = 14, kWhite = 15;
 
-// A snapshot as colour indices, row by row (-1 for a colour off the palette).
-struct Picture {
-  std::vector<int> pixels;
-  int at(int x, int y) const { return pixels[static_cast<std::size_t>(y * kWidth + x)]; }
-};
-
-Picture ReadSnapshot(const std::string& path) {
-  gfx::RgbImage image;
-  Picture picture;
-  EXPECT_TRUE(gfx::read_png(path, &image)) << path;
-  EXPECT_EQ(image.width, kWidth);
-  EXPECT_EQ(image.height, kHeight);
-  if (image.width != kWidth || image.height != kHeight) {
-    return {std::vector<int>(kWidth * kHeight, -1)};
-  }
-  const auto& palette = gfx::kPalette;
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
-      const auto entry = std::find(palette.begin(), palette.end(), image.at(x, y));
-      const auto index = entry == palette.end() ? -1 : entry - palette.begin();
-      picture.pixels.push_back(static_cast<int>(index));
-    }
-  }
-  return picture;
-}
-
-// A scratch directory of the test's own, removed with its files at the end.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string name = std::filesystem::temp_directory_path() / "queenmate_snapshots.XXXXXX";
-    path_ = ::mkdtemp(name.data()) != nullptr ? name : "";
-  }
-  ~ScratchDir() { std::filesystem::remove_all(path_); }
-  const std::string& path() const { return path_; }
-  std::vector<std::string> names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path_)) {
-      names.push_back(entry.path().filename());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
-
 // A text written in the built-in font: its glyph pixels are `colour`.
 struct Text {
   int x, y, size;
@@ -203,7 +151,9 @@ Text Piece(int column, int row, const std::string& text, int colour) {
 // grid (the vertical lines run on to y = 432, the horizontal ones to
 // x = 576); inside the grid each square black or white by the parity of
 // x + y; black margins.
-void ExpectBoard(const Picture& picture, const std::vector<Text>& pieces) {
+void ExpectBoard(const testkit::Picture& picture, const std::vector<Text>& pieces) {
+  ASSERT_EQ(picture.width, kWidth);
+  ASSERT_EQ(picture.height, kHeight);
   std::vector<Text> texts = pieces;
   for (int k = 1; k <= 8; ++k) {
     texts.push_back({k * kCellWidth + 31, 24, 1, std::to_string(k), kCyan});  // column label
@@ -234,28 +184,28 @@ void ExpectBoard(const Picture& picture, const std::vector<Text>& pieces) {
 }
 
 TEST(QueenmateEndToEnd, BoardOnTheSnapshots) {
-  ScratchDir snapshots;
-  ASSERT_FALSE(snapshots.path().empty());
-  const Result r = Play(GameInput(kWholeGame), {{"ETUDES_SNAPSHOTS", snapshots.path()}});
-  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const testkit::SnapshotRun run = testkit::run_with_snapshots({
+      .program = "queenmate",
+      .input = GameInput(kWholeGame),
+      .env = {{"ETUDES_SCREEN", "offscreen"}},
+  });
+  ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
   // One picture per Enter: the opening position, the opening move, and the
   // answer to each of the seven moves.
-  ASSERT_EQ(snapshots.names(),
-            (std::vector<std::string>{"0001.png", "0002.png", "0003.png", "0004.png", "0005.png",
-                                      "0006.png", "0007.png", "0008.png", "0009.png"}));
+  ASSERT_EQ(run.names, testkit::snapshot_names(9));
   struct Shown {
-    std::string snapshot;
+    std::size_t snapshot;
     Square user_king, computer_king, queen;
   };
   const Shown shown[] = {
-      {"0001.png", {3, 3}, {7, 7}, {1, 8}},  // the opening position
-      {"0002.png", {3, 3}, {7, 7}, {1, 4}},  // the opening move
-      {"0003.png", {2, 2}, {7, 7}, {4, 3}},  // the first reply
-      {"0009.png", {2, 1}, {3, 3}, {2, 2}},  // the mate
+      {0, {3, 3}, {7, 7}, {1, 8}},  // the opening position
+      {1, {3, 3}, {7, 7}, {1, 4}},  // the opening move
+      {2, {2, 2}, {7, 7}, {4, 3}},  // the first reply
+      {8, {2, 1}, {3, 3}, {2, 2}},  // the mate
   };
   for (const auto& s : shown) {
-    SCOPED_TRACE(s.snapshot);
-    ExpectBoard(ReadSnapshot(snapshots.path() + "/" + s.snapshot),
+    SCOPED_TRACE(run.names[s.snapshot]);
+    ExpectBoard(run.snapshots[s.snapshot],
                 {Piece(s.user_king.x, s.user_king.y, "K", kBrown),
                  Piece(s.computer_king.x, s.computer_king.y, "K", kYellow),
                  Piece(s.queen.x, s.queen.y, "*", kYellow)});
