@@ -19,6 +19,7 @@ namespace etudes {
 Console::Console(std::unique_ptr<ByteSource> in, std::unique_ptr<ByteSink> out)
     : out_(std::move(out)), in_(std::move(in)) {
   in_.set_before_wait([this] { flush(); });
+  in_.set_before_read([] { notify_wait_begins(WaitKind::kLine); });
 }
 
 void Console::goto_xy(int column, int row) {

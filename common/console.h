@@ -3,6 +3,9 @@
 // (ClrScr, GotoXY, KeyPressed). Output is flushed before the input waits and
 // when the run ends, so a prompt is always shown before the program waits.
 //
+// Every read from the input tells the graphics screen, if one is open, that
+// the program starts to wait for a console line (input_wait.h).
+//
 // The base class behaves as a console whose output is no terminal: ClrScr
 // writes nothing, GotoXY to column 1 of row 1 writes a CR, and KeyPressed is
 // true when input is waiting or has ended.

@@ -23,15 +23,17 @@ int report_runtime_error(Io& io, const RuntimeErrorStop& stop) {
 
 }  // namespace
 
-int run_program(ProgramMain program, Io& io) {
+int run_program(ProgramMain program, Io& io, void (*at_end)()) {
   int code;
   try {
     code = program(io);
   } catch (const ProgramStop& stop) {
     code = stop.exit_code;
   } catch (const RuntimeErrorStop& stop) {
+    if (at_end) at_end();
     return report_runtime_error(io, stop);
   }
+  if (at_end) at_end();
   try {
     io.console.flush();
   } catch (const RuntimeErrorStop& stop) {
@@ -63,9 +65,7 @@ int program_entry(ProgramMain program, ConsoleKind kind) {
   std::unique_ptr<Console> console = make_process_console(kind);
   DiskFiles files;
   Io io{*console, files};
-  int code = run_program(program, io);
-  run_restorers();
-  return code;
+  return run_program(program, io, run_restorers);
 }
 
 }  // namespace etudes

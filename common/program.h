@@ -19,7 +19,10 @@ using ProgramMain = int (*)(Io&);
 // Runs `program` and returns its exit code: the stops become exit codes, a
 // run-time error stop writes its message on the console, and the console is
 // flushed at the end (a failure there is the run-time error stop's number).
-int run_program(ProgramMain program, Io& io);
+// `at_end`, when given, runs as soon as the program has ended, before that
+// last output (the process puts the terminal back there, so that the message
+// is not lost on a graphics screen).
+int run_program(ProgramMain program, Io& io, void (*at_end)() = nullptr);
 
 // The process entry of a program: the process console of `kind`, the files of
 // the current directory; command-line arguments are ignored. Returns the exit

@@ -61,6 +61,7 @@ std::string TextInput::read_line(std::size_t capacity) {
 }
 
 void TextInput::read_line_into(std::string* line, std::size_t capacity, bool skip_rest) {
+  begin_read();
   line->clear();
   while (fill()) {
     const char* start = buf_.get() + pos_;
@@ -85,6 +86,7 @@ void TextInput::read_line_into(std::string* line, std::size_t capacity, bool ski
 }
 
 void TextInput::skip_line() {
+  begin_read();
   while (fill()) {
     const char* start = buf_.get() + pos_;
     std::size_t avail = stop_ - pos_;
@@ -108,6 +110,7 @@ std::string_view TextInput::read_chunk() {
 }
 
 i32 TextInput::read_int() {
+  begin_read();
   char token[32];
   std::size_t n = read_token(token, sizeof token);
   if (n == 0) return 0;
@@ -117,6 +120,7 @@ i32 TextInput::read_int() {
 }
 
 double TextInput::read_real() {
+  begin_read();
   char token[64];
   std::size_t n = read_token(token, sizeof token);
   if (n == 0) return 0;

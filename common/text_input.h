@@ -33,6 +33,9 @@ class TextInput {
   // Called before the input waits on its source (the console flushes its
   // output there, so a prompt is shown before the program waits).
   void set_before_wait(std::function<void()> hook) { before_wait_ = std::move(hook); }
+  // Called at the start of every token or line read (the console tells the
+  // graphics screen there that the program starts to wait for a line).
+  void set_before_read(std::function<void()> hook) { before_read_ = std::move(hook); }
 
   // Integer token reading: the 32-bit value of the next token, 0 at the end
   // of the data; 106 when the token is no integer.
@@ -95,7 +98,12 @@ class TextInput {
   // readable, and pos_ == stop_ < len_ means the data ended at a Ctrl-Z.
   std::size_t stop_ = 0;
   bool ended_ = false;
+  void begin_read() {
+    if (before_read_) before_read_();
+  }
+
   std::function<void()> before_wait_;
+  std::function<void()> before_read_;
 };
 
 // The token rules alone, for tests and for readers of typed lines.

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "common/input_wait.h"
 #include "common/number_text.h"
 #include "common/stop.h"
 #include "gfx/graph.h"
@@ -112,13 +111,10 @@ void DrawPieces(const Position& position) {
   DrawPiece(g, position.Queen, "*");
 }
 
-// Whatever is typed up to the line end is dropped. The screen is shown (and a
-// snapshot taken, when they are on) as the wait begins, also when the line was
-// typed ahead or comes from redirected input.
-void WaitForEnter(Io& io) {
-  notify_wait_begins(WaitKind::kLine);
-  io.console.in().skip_line();
-}
+// Whatever is typed up to the line end is dropped. The console shows the
+// screen (and takes a snapshot, when they are on) as the wait begins, also
+// when the line was typed ahead or comes from redirected input.
+void WaitForEnter(Io& io) { io.console.in().skip_line(); }
 
 // Asks until a move is accepted, which then moves the user's king. When the
 // input has ended, the question could never be answered: the run ends.
