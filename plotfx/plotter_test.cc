@@ -161,8 +161,14 @@ Extent white_extent(const Picture& p) {
   return e;
 }
 
-testkit::SnapshotRun plot(const std::string& typed) {
-  return testkit::run_with_snapshots({.program = "plotfx", .input = typed});
+// The picture of a completed plot: its one snapshot, taken at the key poll
+// after the drawing.
+Picture plotted(const std::string& typed) {
+  auto s = testkit::run_with_snapshots({.program = "plotfx", .input = typed});
+  EXPECT_EQ(s.result.exit_code, 0) << typed;
+  EXPECT_EQ(s.result.out, kAsk) << typed;
+  EXPECT_EQ(s.snapshots.size(), 1u) << typed;
+  return s.snapshots.empty() ? Picture{} : s.snapshots[0];
 }
 
 // The frame: a Cyan bar from 10 to max - 10 inside a Yellow rectangle at 9;
@@ -195,10 +201,7 @@ void expect_frame(const Picture& p) {
 }
 
 TEST(PlotfxPicture, OneFullPeriod) {
-  auto s = plot("0\r\n6.283185\r\n");
-  EXPECT_EQ(s.result.exit_code, 0);
-  ASSERT_EQ(s.snapshots.size(), 1u);  // the key poll after the drawing
-  const Picture& p = s.snapshots[0];
+  const Picture p = plotted("0\r\n6.283185\r\n");
   ASSERT_EQ(p.width, 640);
   ASSERT_EQ(p.height, 480);
   expect_frame(p);
@@ -222,10 +225,7 @@ TEST(PlotfxPicture, OneFullPeriod) {
 }
 
 TEST(PlotfxPicture, RisingCurveFromBottomLeftToTheTopRow) {
-  auto s = plot("0\r\n0.5\r\n");
-  EXPECT_EQ(s.result.exit_code, 0);
-  ASSERT_EQ(s.snapshots.size(), 1u);
-  const Picture& p = s.snapshots[0];
+  const Picture p = plotted("0\r\n0.5\r\n");
   expect_frame(p);
   expect_label(p, "   0.000", 2, kMaxY - 8, gfx::kHorizontal);
   expect_label(p, "   0.500", kMaxX - 66, kMaxY - 8, gfx::kHorizontal);
@@ -250,10 +250,7 @@ TEST(PlotfxDecisions, StepTooSmallToMoveXStillEnds) {
   EXPECT_EQ(next_sample(left, (right - left) / 620), right);
   EXPECT_EQ(next_sample(left, 0.5), left + 0.5);
 
-  auto s = plot("2.356\r\n2.3560000000000003\r\n");
-  EXPECT_EQ(s.result.exit_code, 0);
-  ASSERT_EQ(s.snapshots.size(), 1u);
-  const Picture& p = s.snapshots[0];
+  const Picture p = plotted("2.356\r\n2.3560000000000003\r\n");
   EXPECT_EQ(p.at(10, 9), gfx::kWhite);
   EXPECT_EQ(p.at(kMaxX - 9, kMaxY - 10), gfx::kWhite);
   EXPECT_EQ(p.at(320, 9 + 310 * 460 / 620), gfx::kWhite);
@@ -265,10 +262,7 @@ TEST(PlotfxDecisions, AllSampledValuesEqualGiveAFlatLineAtTheBottom) {
   const ValueRange range = scan_range({0, 1e-17}, 1e-17 / 620);
   ASSERT_EQ(range.largest, range.smallest);
 
-  auto s = plot("0\r\n1e-17\r\n");
-  EXPECT_EQ(s.result.exit_code, 0);
-  ASSERT_EQ(s.snapshots.size(), 1u);
-  const Picture& p = s.snapshots[0];
+  const Picture p = plotted("0\r\n1e-17\r\n");
   expect_label(p, "   1.000", 9, 2, gfx::kVertical);
   expect_label(p, "   1.000", 9, kMaxY - 66, gfx::kVertical);
   Extent e = white_extent(p);
@@ -279,7 +273,7 @@ TEST(PlotfxDecisions, AllSampledValuesEqualGiveAFlatLineAtTheBottom) {
 }
 
 TEST(PlotfxDecisions, DifferenceBeyondTheRealRangeIsError205BeforeTheGraphics) {
-  auto s = plot("-1e38\r\n1e38\r\n");
+  auto s = testkit::run_with_snapshots({.program = "plotfx", .input = "-1e38\r\n1e38\r\n"});
   EXPECT_EQ(s.result.exit_code, 205);
   EXPECT_TRUE(s.snapshots.empty());
   ASSERT_EQ(s.result.out.compare(0, kAsk.size(), kAsk), 0);
@@ -287,9 +281,7 @@ TEST(PlotfxDecisions, DifferenceBeyondTheRealRangeIsError205BeforeTheGraphics) {
                                std::regex(testkit::runtime_error_pattern(205))))
       << s.result.out;
   // The widest interval within the range is plotted.
-  auto wide = plot("-0.8e38\r\n0.8e38\r\n");
-  EXPECT_EQ(wide.result.exit_code, 0);
-  EXPECT_EQ(wide.snapshots.size(), 1u);
+  expect_frame(plotted("-0.8e38\r\n0.8e38\r\n"));
 }
 
 TEST(PlotfxScan, RangeOfTheSamples) {
