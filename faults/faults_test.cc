@@ -6,11 +6,14 @@
 // without leaving the temporary page copy behind. An output file is either
 // not there, or holds the whole result, or (after a failed write) a prefix
 // of it.
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <regex>
 #include <sstream>
 
@@ -120,7 +123,51 @@ std::vector<Program> programs_in_build() {
   return programs_in_build([](const Program&) { return true; });
 }
 
-bool is_root() { return ::geteuid() == 0; }
+// The user that the permission faults run as when the tests run as root
+// (root reads and writes whatever the permissions say): nobody.
+constexpr int kUnprivilegedUser = 65534;
+
+// Whether a user other than the owner can reach `path` (every directory on
+// the way searchable, the file itself executable).
+bool reachable_by_others(std::string path) {
+  while (!path.empty()) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos) break;
+    path.resize(slash);
+  }
+  return true;
+}
+
+// Makes a permission fault real: from root the run goes to an unprivileged
+// user who owns the scratch directory and its files; `restrict` then takes
+// permissions away. False when the fault cannot be made here.
+bool with_permissions(Launch& l, std::function<void(const std::string& dir)> restrict) {
+  if (::geteuid() != 0) {
+    l.prepare = restrict;
+    return true;
+  }
+  const char* tmp = std::getenv("TMPDIR");
+  if (!reachable_by_others(etudes::testkit::program_path(l.program)) ||
+      !reachable_by_others(tmp && *tmp ? tmp : "/tmp")) {
+    return false;
+  }
+  l.user_id = kUnprivilegedUser;
+  l.prepare = [restrict](const std::string& dir) {
+    ASSERT_EQ(::chown(dir.c_str(), kUnprivilegedUser, kUnprivilegedUser), 0);
+    if (DIR* d = ::opendir(dir.c_str())) {
+      while (dirent* e = ::readdir(d)) {
+        std::string path = dir + "/" + e->d_name;
+        if (e->d_name[0] == '.') continue;
+        EXPECT_EQ(::chown(path.c_str(), kUnprivilegedUser, kUnprivilegedUser), 0) << path;
+      }
+      ::closedir(d);
+    }
+    restrict(dir);
+  };
+  return true;
+}
 
 class Faults : public ::testing::TestWithParam<Program> {
  protected:
@@ -211,9 +258,12 @@ TEST_P(InputFaults, InputIsADirectory) {
 }
 
 TEST_P(InputFaults, InputWithoutReadPermission) {
-  if (is_root()) GTEST_SKIP() << "root reads any file";
   std::string name = program().input_file;
-  Result r = run([&](Launch& l) { l.prepare = [name](const std::string& dir) { ::chmod((dir + "/" + name).c_str(), 0); }; });
+  bool possible = true;
+  Result r = run([&](Launch& l) {
+    possible = with_permissions(l, [name](const std::string& dir) { ::chmod((dir + "/" + name).c_str(), 0); });
+  });
+  if (!possible) GTEST_SKIP() << "no unprivileged user can reach the program";
   expect_end(r, program().unreadable_input);
   expect_output(r, Output::kAbsent);
 }
@@ -224,8 +274,11 @@ TEST_P(OutputFaults, OutputIsADirectory) {
 }
 
 TEST_P(OutputFaults, CurrentDirectoryReadOnly) {
-  if (is_root()) GTEST_SKIP() << "root writes into any directory";
-  Result r = run([&](Launch& l) { l.prepare = [](const std::string& dir) { ::chmod(dir.c_str(), 0555); }; });
+  bool possible = true;
+  Result r = run([&](Launch& l) {
+    possible = with_permissions(l, [](const std::string& dir) { ::chmod(dir.c_str(), 0555); });
+  });
+  if (!possible) GTEST_SKIP() << "no unprivileged user can reach the program";
   expect_end(r, program().read_only_dir);
   expect_output(r, Output::kAbsent);
 }

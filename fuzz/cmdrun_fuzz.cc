@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& result = o.files["output.txt"];
   int hits = 0;
   auto [end, ec] = std::from_chars(result.data(), result.data() + result.size(), hits);
-  // At most one hit per step and per character of the text.
-  if (ec != std::errc() || end != result.data() + result.size() || hits < -1 || hits > 255) {
+  // At most one hit per step, and a run that ends has made at most 2999 steps.
+  if (ec != std::errc() || end != result.data() + result.size() || hits < -1 || hits >= etudes::cmdrun::kStepLimit) {
     fail("a result that is no hit count", o);
   }
   return 0;

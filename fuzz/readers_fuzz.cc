@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "common/real.h"
 #include "common/stop.h"
 #include "common/text_input.h"
 #include "fuzz/harness.h"
@@ -210,18 +211,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case 2: {
         std::string token = model.token(64);
         double expected = token.empty() ? 0 : std::strtod(token.c_str(), nullptr);
-        bool valid = token.empty() || (real_form(token) && std::fabs(expected) <= 1.7e38);
-        bool doubtful = !token.empty() && real_form(token) && std::fabs(expected) > 1.6e38 &&
-                        std::fabs(expected) < 1.8e38;  // near the edge of the range
+        bool valid = token.empty() || (real_form(token) && std::fabs(expected) <= etudes::kRealMax);
+        if (std::fabs(expected) < etudes::kRealMin) expected = 0;  // the Real holds no smaller value
         double got = 0;
-        if (doubtful) {
-          try {
-            got = input.read_real();
-          } catch (const etudes::RuntimeErrorStop&) {
-            return 0;
-          }
-          break;
-        }
         if (!read_number([&] { got = input.read_real(); }, valid)) return 0;
         if (!close_enough(got, expected)) fail("a real read gave another value");
         break;

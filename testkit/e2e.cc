@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -128,6 +129,10 @@ std::vector<std::string> environment(const Run& run) {
     // The signal of a write past the limit keeps its default action: the
     // program itself must turn it into a failed write.
     ::setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  if (run.user_id >= 0) {
+    gid_t id = static_cast<gid_t>(run.user_id);
+    if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(static_cast<uid_t>(id)) != 0) ::_exit(127);
   }
   std::string path = program_path(run.program);
   std::vector<char*> argv{path.data()};
