@@ -1,10 +1,8 @@
 #include "plotfx/plotter.h"
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
-#include <thread>
 
 #include "common/number_text.h"
 #include "common/stop.h"
@@ -27,9 +25,6 @@ constexpr int kInputEndedExitCode = 2;
 // samples is the screen size less 19 pixels.
 constexpr i16 kMargin = 10;
 constexpr i16 kSpanMargin = 19;
-
-// How often the key wait asks whether a key was pressed.
-constexpr auto kKeyPollInterval = std::chrono::milliseconds(10);
 
 // The next real token of the typed lines; the rest of its line is discarded.
 Real read_bound(Console& console) {
@@ -56,8 +51,11 @@ void open_graphics_screen(Console& console) {
   }
 }
 
+// Polls until a key waits (or the input has ended); the key stays unread.
+// A poll that finds nothing waits a little itself, so this does not spin.
 void wait_for_key(Console& console) {
-  while (!console.key_pressed()) std::this_thread::sleep_for(kKeyPollInterval);
+  while (!console.key_pressed()) {
+  }
 }
 
 }  // namespace
