@@ -1,65 +1,226 @@
 #include "common/screen_console.h"
 
+#include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "common/cp866.h"
 #include "common/input_wait.h"
 #include "common/line_editor.h"
 #include "common/stop.h"
+#include "common/terminal.h"
 
 namespace etudes {
 
 namespace {
 
-// Redirected standard input as typed lines: each line ends in CR LF, whether
-// it ended at CR, at LF or at CR LF.
-class RedirectedLines : public ByteSource {
+constexpr int kStdin = 0, kStdout = 1;
+constexpr int kScreenColumns = 80, kScreenRows = 25;
+// How long a key poll that finds nothing waits for a key.
+constexpr int kIdlePollMs = 5;
+
+bool locale_is_utf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// Standard output, code page 866 shown as UTF-8 when `utf8`.
+class ScreenSink : public ByteSink {
  public:
-  std::size_t read(char* buf, std::size_t n) override {
-    while (pending_.empty() && !ended_) fill();
-    std::size_t k = std::min(n, pending_.size());
-    std::memcpy(buf, pending_.data(), k);
-    pending_.erase(0, k);
-    return k;
+  explicit ScreenSink(bool utf8) : fd_(kStdout, false), utf8_(utf8) {}
+  void write(const char* p, std::size_t n) override {
+    if (!utf8_) return fd_.write(p, n);
+    std::string text = cp866::to_utf8({p, n});
+    fd_.write(text.data(), text.size());
   }
-  bool ready() override { return !pending_.empty() || ended_ || stdin_.ready(); }
 
  private:
-  void fill() {
+  FdSink fd_;
+  bool utf8_;
+};
+
+// Standard input as the lines the program reads, one line (with its CR LF)
+// per read.
+class ScreenInput : public ByteSource {
+ public:
+  ScreenInput(bool terminal, bool utf8) : terminal_(terminal), decoder_(utf8) {}
+
+  // The console that shows the echo (and whose output is flushed before a
+  // wait).
+  void attach(Console* console) { console_ = console; }
+
+  std::size_t read(char* buf, std::size_t n) override {
+    if (lines_.empty()) wait_for_line();
+    std::size_t end = lines_.find("\r\n");
+    std::size_t k = std::min(n, end == std::string::npos ? lines_.size() : end + 2);
+    std::memcpy(buf, lines_.data(), k);
+    lines_.erase(0, k);
+    return k;
+  }
+
+  bool ready() override {
+    return !lines_.empty() || ended_ || !window_keys_.empty() || !keys_.empty() ||
+           !partial_.empty() || decoder_.pending() || stdin_readable(0);
+  }
+
+  // For KeyPressed: serves the window once (its keys are kept for the next
+  // line) and tells whether a key is waiting, waiting briefly when none is.
+  bool key_waiting() {
+    if (InputPump* pump = input_pump()) pump->pump(&window_keys_);
+    if (ready()) return true;
+    return stdin_readable(kIdlePollMs);
+  }
+
+ private:
+  static bool stdin_readable(int timeout_ms) {
+    pollfd p{kStdin, POLLIN, 0};
+    return ::poll(&p, 1, timeout_ms) > 0;
+  }
+
+  // Fills lines_ with the next line, or ends the input.
+  void wait_for_line() {
+    if (console_ != nullptr) console_->flush();
+    for (;;) {
+      edit(&window_keys_);
+      if (terminal_) edit(&keys_);
+      if (!lines_.empty() || ended_) return;
+      std::string window;
+      if (decoder_.pending()) {
+        if (!wait_briefly(&window)) decoder_.timeout(&keys_);
+      } else if (wait_for_input(kStdin, &window)) {
+        take_stdin();
+      }
+      window_keys_ += window;
+    }
+  }
+
+  // Waits up to kEscapeTimeoutMs for the rest of a key sequence, serving the
+  // window; true when standard input has bytes (they are taken).
+  bool wait_briefly(std::string* window) {
+    if (InputPump* pump = input_pump()) pump->pump(window);
+    if (!stdin_readable(kEscapeTimeoutMs)) return false;
+    take_stdin();
+    return true;
+  }
+
+  // Feeds *keys to the line editor until a line ends; the keys after it stay
+  // for the next line.
+  void edit(std::string* keys) {
+    std::string echo;
+    std::size_t used = 0;
+    while (used < keys->size() && lines_.empty()) {
+      if (editor_.feed((*keys)[used++], &echo)) lines_ = editor_.take_line() + "\r\n";
+    }
+    keys->erase(0, used);
+    show(echo);
+  }
+
+  // The echo goes to the screen, except while a graphics screen is open.
+  void show(const std::string& echo) {
+    if (echo.empty() || console_ == nullptr || input_pump() != nullptr) return;
+    console_->write(echo);
+    console_->flush();
+  }
+
+  void take_stdin() {
     char block[4096];
-    std::size_t got = stdin_.read(block, sizeof block);
-    if (got == 0) {
-      ended_ = true;
+    ssize_t got;
+    do {
+      got = ::read(kStdin, block, sizeof block);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0 && errno != EBADF) runtime_error_stop(read_error_from_errno(errno));
+    if (got <= 0) {
+      end_input();
       return;
     }
-    for (std::size_t i = 0; i < got; ++i) {
-      char c = block[i];
+    std::string_view bytes(block, static_cast<std::size_t>(got));
+    if (terminal_) {
+      decoder_.feed(bytes, &keys_);
+    } else {
+      split_lines(bytes);
+    }
+  }
+
+  // Redirected bytes: each line ends at CR, at LF or at CR LF.
+  void split_lines(std::string_view bytes) {
+    for (char c : bytes) {
       if (after_cr_ && c == '\n') {
         after_cr_ = false;
         continue;
       }
       after_cr_ = c == '\r';
       if (c == '\r' || c == '\n') {
-        pending_.append("\r\n");
+        lines_ += partial_;
+        lines_ += "\r\n";
+        partial_.clear();
       } else {
-        pending_.push_back(c);
+        partial_.push_back(c);
       }
     }
   }
 
-  FdSource stdin_{0, false};
-  std::string pending_;
-  bool ended_ = false;
+  // The input ended: an unfinished redirected line is the last line.
+  void end_input() {
+    ended_ = true;
+    lines_ += partial_;
+    partial_.clear();
+  }
+
+  const bool terminal_;
+  Console* console_ = nullptr;
+  KeyDecoder decoder_;
+  LineEditor editor_;
+  std::string keys_;         // decoded terminal keys not yet edited
+  std::string window_keys_;  // keys typed in the graphics window, not yet edited
+  std::string partial_;      // a redirected line without its line end yet
+  std::string lines_;        // finished lines, each with CR LF
   bool after_cr_ = false;
+  bool ended_ = false;
+};
+
+class ScreenConsole : public Console {
+ public:
+  ScreenConsole(std::unique_ptr<ScreenInput> in, bool terminal_out, bool utf8_out)
+      : Console(std::move(in), std::make_unique<ScreenSink>(utf8_out)), terminal_out_(terminal_out) {}
+
+  void clr_scr() override {
+    if (terminal_out_) write("\x1b[H\x1b[2J");
+  }
+
+  void goto_xy(int column, int row) override {
+    if (!terminal_out_) return Console::goto_xy(column, row);
+    if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
+    write("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+  }
+
+  bool key_pressed() override {
+    flush();
+    notify_wait_begins(WaitKind::kKeyPoll);
+    return in().ready() || input_->key_waiting();
+  }
+
+  void set_input(ScreenInput* input) { input_ = input; }
+
+ private:
+  bool terminal_out_;
+  ScreenInput* input_ = nullptr;
 };
 
 }  // namespace
 
 std::unique_ptr<Console> make_screen_console() {
-  return std::make_unique<Console>(std::make_unique<RedirectedLines>(),
-                                   std::make_unique<FdSink>(1, false));
+  const bool terminal_in = ::isatty(kStdin) != 0 && enter_raw_mode(kStdin);
+  const bool terminal_out = ::isatty(kStdout) != 0;
+  const bool utf8 = locale_is_utf8();
+  auto input = std::make_unique<ScreenInput>(terminal_in, terminal_in && utf8);
+  ScreenInput* source = input.get();
+  auto console = std::make_unique<ScreenConsole>(std::move(input), terminal_out, terminal_out && utf8);
+  console->set_input(source);
+  source->attach(console.get());
+  return console;
 }
 
 }  // namespace etudes

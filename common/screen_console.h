@@ -1,7 +1,27 @@
 // The screen console: the console of the programs that clear the screen, put
-// the cursor and edit typed lines themselves. On a terminal it runs the
-// terminal in raw mode with its own line editing; otherwise it reads
-// redirected lines (ending at CR, LF or CR LF) without echo.
+// the cursor and edit typed lines themselves.
+//
+// Output to a terminal: ClrScr clears the screen and homes the cursor, GotoXY
+// moves the cursor (ANSI sequences; positions outside 80 x 25 are ignored),
+// and code page 866 is shown as UTF-8 when the locale uses UTF-8. Output to
+// anything else: ClrScr writes nothing, GotoXY to column 1 of row 1 writes a
+// CR, and the bytes pass unchanged, so a captured run reads as the screen.
+//
+// Input from a terminal: the terminal is in raw mode for the whole run (typed
+// keys are never echoed by the terminal, also while the program computes) and
+// lines are edited here (line_editor.h) with the echo written to the console;
+// key sequences of arrows and function keys are dropped (terminal.h). Input
+// redirected: a line ends at CR, at LF or at CR LF, nothing is echoed, and at
+// the end of the input a read gives an empty line. Either way, every line that
+// the program reads reaches it as the line and CR LF.
+//
+// Waits serve the graphics window (input_wait.h); keys typed in the window
+// are edited like typed keys. While a graphics screen is
+// open, nothing typed is echoed (the text screen is not what is shown then).
+//
+// KeyPressed: true when a typed key (or window key) is waiting or the input
+// has ended; the key stays unread. A poll that finds nothing waits a few
+// milliseconds for a key, so that a polling loop does not spin the processor.
 #pragma once
 
 #include <memory>
@@ -10,6 +30,8 @@
 
 namespace etudes {
 
+// The screen console over standard input and output (the process console of
+// ConsoleKind::kScreen).
 std::unique_ptr<Console> make_screen_console();
 
 }  // namespace etudes

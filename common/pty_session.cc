@@ -1,0 +1,119 @@
+#include "common/pty_session.h"
+
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace etudes {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The mode of a freshly opened terminal.
+termios fresh_mode() {
+  int master = -1, slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+  termios mode{};
+  ::tcgetattr(slave, &mode);
+  ::close(slave);
+  ::close(master);
+  return mode;
+}
+
+}  // namespace
+
+PtySession::PtySession(const Options& options) : initial_(fresh_mode()) {
+  winsize size{};
+  size.ws_col = 80;
+  size.ws_row = 25;
+  termios mode = initial_;
+  pid_ = ::forkpty(&master_, nullptr, &mode, &size);
+  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  if (pid_ == 0) {
+    if (!options.dir.empty() && ::chdir(options.dir.c_str()) != 0) ::_exit(127);
+    for (const auto& [k, v] : options.env) ::setenv(k.c_str(), v.c_str(), 1);
+    ::execl(options.path.c_str(), options.path.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+}
+
+PtySession::~PtySession() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  if (master_ >= 0) ::close(master_);
+}
+
+void PtySession::type(std::string_view keys) {
+  while (!keys.empty()) {
+    ssize_t n = ::write(master_, keys.data(), keys.size());
+    if (n <= 0) throw std::runtime_error("typing failed");
+    keys.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+bool PtySession::read_some(int timeout_ms) {
+  pollfd p{master_, POLLIN, 0};
+  if (::poll(&p, 1, timeout_ms) <= 0) return false;
+  char buf[65536];
+  ssize_t n = ::read(master_, buf, sizeof buf);
+  if (n <= 0) {  // the program and every copy of the terminal are gone
+    closed_ = true;
+    return false;
+  }
+  output_.append(buf, static_cast<std::size_t>(n));
+  return true;
+}
+
+bool PtySession::read_until(std::string_view text, std::size_t from, int seconds) {
+  auto deadline = Clock::now() + std::chrono::seconds(seconds);
+  while (output_.find(text, from) == std::string::npos) {
+    if (Clock::now() > deadline) return false;
+    if (closed_) return false;
+    read_some(100);
+  }
+  return true;
+}
+
+int PtySession::wait_exit(int seconds) {
+  auto deadline = Clock::now() + std::chrono::seconds(seconds);
+  int status = 0;
+  for (;;) {
+    while (!closed_ && read_some(10)) {
+    }
+    if (closed_) ::usleep(1000);
+    pid_t done = ::waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) break;
+    if (Clock::now() > deadline) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &status, 0);
+      break;
+    }
+  }
+  pid_ = -1;
+  while (!closed_ && read_some(0)) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+termios PtySession::mode() const {
+  termios mode{};
+  ::tcgetattr(master_, &mode);
+  return mode;
+}
+
+bool same_mode(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+}  // namespace etudes

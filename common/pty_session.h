@@ -1,0 +1,57 @@
+// For tests: runs a program on a pseudo-terminal, as if a user sat at a
+// terminal, types at it and reads what the terminal would show.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace etudes {
+
+class PtySession {
+ public:
+  struct Options {
+    std::string path;                          // the program to run
+    std::string dir;                           // its working directory ("" for the current one)
+    std::map<std::string, std::string> env;    // variables to set
+  };
+
+  // The terminal starts in the mode a fresh terminal has (line editing,
+  // echo), 80 x 25.
+  explicit PtySession(const Options& options);
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Sends bytes as typed keys.
+  void type(std::string_view keys);
+  // Reads the terminal until `text` appears in the output after position
+  // `from`; false when it does not within `seconds`.
+  bool read_until(std::string_view text, std::size_t from = 0, int seconds = 10);
+  // Everything the program wrote so far (CR LF as the terminal shows it).
+  const std::string& output() const { return output_; }
+  // Waits for the end of the program (reading its output on the way); its
+  // exit code, or 128 + the signal that ended it.
+  int wait_exit(int seconds = 10);
+  // The terminal's current mode, and the mode it started in.
+  termios mode() const;
+  const termios& initial_mode() const { return initial_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  bool read_some(int timeout_ms);
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  termios initial_{};
+  std::string output_;
+  bool closed_ = false;
+};
+
+// Whether two terminal modes are the same in every flag and control key.
+bool same_mode(const termios& a, const termios& b);
+
+}  // namespace etudes

@@ -1,0 +1,67 @@
+// The keyboard side of a terminal: its raw mode, and the decoding of the bytes
+// it sends into the keys of the console's line input.
+//
+// Raw mode: no line editing or echo by the terminal, Enter arrives as CR, and
+// Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-Z arrive as keys (flow control and the
+// suspend key are off); Ctrl-C and Ctrl-\ still end the program by signal.
+// Output processing is left as it is. The mode the terminal had is put back
+// on every way out (through restore.h).
+//
+// Decoding: the escape sequences that arrow, function and editing keys send
+// (ESC [ ..., ESC O ..., ESC [ [ x) and Alt combinations (ESC and a key) are
+// dropped as whole keys; an ESC with nothing after it within
+// kEscapeTimeoutMs is the Esc key. With UTF-8 on, typed UTF-8 becomes code
+// page 866 ('?' for a character that the code page lacks).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/cp866.h"
+
+namespace etudes {
+
+// Puts terminal `fd` in raw mode and registers the restoring of its mode.
+// Returns false (and changes nothing) when fd is no terminal.
+bool enter_raw_mode(int fd);
+
+// How long an ESC waits for the rest of a key sequence.
+constexpr int kEscapeTimeoutMs = 50;
+
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(bool utf8) : utf8_(utf8) {}
+
+  // Takes bytes from the terminal and appends the keys they make to *keys:
+  // code page 866 characters and control codes, '\r' for Enter, 27 for Esc.
+  void feed(std::string_view bytes, std::string* keys);
+  // Whether a key sequence has begun and awaits more bytes.
+  bool pending() const { return state_ != State::kGround; }
+  // No more bytes came within kEscapeTimeoutMs: a lone ESC is the Esc key, an
+  // unfinished sequence is dropped.
+  void timeout(std::string* keys);
+
+ private:
+  enum class State {
+    kGround,      // between keys
+    kEscape,      // after ESC
+    kAltEscape,   // after ESC ESC (Alt with a key that sends a sequence)
+    kCsi,         // after ESC [
+    kCsiBracket,  // after ESC [ [ (function keys of some consoles)
+    kSs3,         // after ESC O
+    kAltText,     // after ESC and the first byte of a UTF-8 character
+  };
+
+  void feed_byte(unsigned char b, std::string* keys);
+  void after_escape(unsigned char b);
+  void in_sequence(unsigned char b, std::string* keys);
+  void text_byte(unsigned char b, std::string* keys);
+
+  bool utf8_;
+  State state_ = State::kGround;
+  bool csi_first_ = false;  // no byte after ESC [ yet
+  int alt_text_left_ = 0;   // continuation bytes of an Alt character to drop
+  cp866::Utf8Decoder decoder_;
+};
+
+}  // namespace etudes
