@@ -40,11 +40,6 @@ namespace {
 
 Console* g_process_console = nullptr;
 
-bool locale_is_utf8() {
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-}
-
 // Standard output; code page 866 shown as UTF-8 on a UTF-8 terminal.
 class StdoutSink : public ByteSink {
  public:
@@ -150,6 +145,13 @@ class StdinSource : public ByteSource {
 
 }  // namespace
 
+bool locale_is_utf8() {
+  const char* codeset = nl_langinfo(CODESET);
+  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+std::unique_ptr<ByteSink> make_stdout_sink() { return std::make_unique<StdoutSink>(); }
+
 std::unique_ptr<Console> make_process_console(ConsoleKind kind) {
   std::setlocale(LC_CTYPE, "");
   std::unique_ptr<Console> console;
@@ -157,7 +159,7 @@ std::unique_ptr<Console> make_process_console(ConsoleKind kind) {
     console = make_screen_console();
   } else {
     console = std::make_unique<Console>(std::make_unique<StdinSource>(),
-                                        std::make_unique<StdoutSink>());
+                                        make_stdout_sink());
   }
   g_process_console = console.get();
   return console;

@@ -70,6 +70,12 @@ enum class ConsoleKind { kPlain, kScreen };
 // unchanged. Keys typed in a graphics window reach the input as typed lines.
 std::unique_ptr<Console> make_process_console(ConsoleKind kind);
 
+// Whether the locale's character set is UTF-8.
+bool locale_is_utf8();
+// Standard output; code page 866 is shown as UTF-8 when it is a terminal with
+// a UTF-8 locale.
+std::unique_ptr<ByteSink> make_stdout_sink();
+
 // Flushes the process console's output, if there is one (before something
 // else, such as the graphics screen, writes to the terminal).
 void flush_process_console();

@@ -1,13 +1,11 @@
 #include "common/screen_console.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
-#include "common/cp866.h"
 #include "common/input_wait.h"
 #include "common/line_editor.h"
 #include "common/stop.h"
@@ -21,26 +19,6 @@ constexpr int kStdin = 0, kStdout = 1;
 constexpr int kScreenColumns = 80, kScreenRows = 25;
 // How long a key poll that finds nothing waits for a key.
 constexpr int kIdlePollMs = 5;
-
-bool locale_is_utf8() {
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-}
-
-// Standard output, code page 866 shown as UTF-8 when `utf8`.
-class ScreenSink : public ByteSink {
- public:
-  explicit ScreenSink(bool utf8) : fd_(kStdout, false), utf8_(utf8) {}
-  void write(const char* p, std::size_t n) override {
-    if (!utf8_) return fd_.write(p, n);
-    std::string text = cp866::to_utf8({p, n});
-    fd_.write(text.data(), text.size());
-  }
-
- private:
-  FdSink fd_;
-  bool utf8_;
-};
 
 // Standard input as the lines the program reads, one line (with its CR LF)
 // per read.
@@ -183,8 +161,8 @@ class ScreenInput : public ByteSource {
 
 class ScreenConsole : public Console {
  public:
-  ScreenConsole(std::unique_ptr<ScreenInput> in, bool terminal_out, bool utf8_out)
-      : Console(std::move(in), std::make_unique<ScreenSink>(utf8_out)), terminal_out_(terminal_out) {}
+  ScreenConsole(std::unique_ptr<ScreenInput> in, bool terminal_out)
+      : Console(std::move(in), make_stdout_sink()), terminal_out_(terminal_out) {}
 
   void clr_scr() override {
     if (terminal_out_) write("\x1b[H\x1b[2J");
@@ -214,10 +192,9 @@ class ScreenConsole : public Console {
 std::unique_ptr<Console> make_screen_console() {
   const bool terminal_in = ::isatty(kStdin) != 0 && enter_raw_mode(kStdin);
   const bool terminal_out = ::isatty(kStdout) != 0;
-  const bool utf8 = locale_is_utf8();
-  auto input = std::make_unique<ScreenInput>(terminal_in, terminal_in && utf8);
+  auto input = std::make_unique<ScreenInput>(terminal_in, terminal_in && locale_is_utf8());
   ScreenInput* source = input.get();
-  auto console = std::make_unique<ScreenConsole>(std::move(input), terminal_out, terminal_out && utf8);
+  auto console = std::make_unique<ScreenConsole>(std::move(input), terminal_out);
   console->set_input(source);
   source->attach(console.get());
   return console;

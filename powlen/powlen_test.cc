@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <regex>
 
+#include "common/pty_session.h"
 #include "testkit/e2e.h"
 
 namespace etudes::powlen {
@@ -107,6 +112,26 @@ TEST(Powlen, RuntimeErrorStops) {
 TEST(Powlen, ConsoleOnAFullDeviceIsRuntimeError101) {
   auto r = testkit::run({.program = "powlen", .files = {{"input.txt", "2 3"}}, .stdout_path = "/dev/full"});
   EXPECT_EQ(r.exit_code, 101);
+}
+
+TEST(Powlen, AtATerminalClearsTheScreenAndShowsProgressInTheTopLeftCorner) {
+  char dir[] = "/tmp/powlen-tty-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  std::ofstream(std::string(dir) + "/input.txt") << "2 3\r\n";
+  std::string shown;
+  {
+    PtySession session({.path = testkit::program_path("powlen"), .dir = dir});
+    EXPECT_EQ(session.wait_exit(), 0);
+    EXPECT_TRUE(same_mode(session.mode(), session.initial_mode()));
+    shown = session.output();
+  }
+  // The terminal shows the message's CR LF as CR CR LF.
+  EXPECT_EQ(shown, "\x1b[H\x1b[2J\x1b[1;1H2\x1b[1;1H3\x1b[1;1H1See the OUTPUT.TXT\r\r\n");
+  std::ifstream result(std::string(dir) + "/output.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(result), {}), "1");
+  ::unlink((std::string(dir) + "/input.txt").c_str());
+  ::unlink((std::string(dir) + "/output.txt").c_str());
+  ::rmdir(dir);
 }
 
 }  // namespace
