@@ -301,7 +301,7 @@ TEST(PlotfxWindow, UnderAVirtualDisplay) {
   if (!display.available()) GTEST_SKIP() << "no Xvfb";
   auto s = testkit::run_with_snapshots({.program = "plotfx",
                                         .input = "0\r\n6.283185\r\n",
-                                        .env = {{"ETUDES_SCREEN", "window"}, {"DISPLAY", display.display()}},
+                                        .env = display.window_env(),
                                         .unset_env = {"WAYLAND_DISPLAY"}});
   EXPECT_EQ(s.result.exit_code, 0);
   EXPECT_EQ(s.result.out, kAsk);

@@ -214,7 +214,7 @@ TEST(StepdrawWindow, UnderAVirtualDisplay) {
   if (!display.available()) GTEST_SKIP() << "no Xvfb";
   auto s = testkit::run_with_snapshots({.program = "stepdraw",
                                         .input = enters(24),
-                                        .env = {{"ETUDES_SCREEN", "window"}, {"DISPLAY", display.display()}},
+                                        .env = display.window_env(),
                                         .unset_env = {"WAYLAND_DISPLAY"}});
   EXPECT_EQ(s.result.exit_code, 0);
   ASSERT_EQ(s.snapshots.size(), 24u);

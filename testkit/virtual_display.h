@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace etudes::testkit {
@@ -54,6 +55,17 @@ class VirtualDisplay {
   bool available() const { return !display_.empty(); }
   // The value for DISPLAY, e.g. ":3".
   const std::string& display() const { return display_; }
+  // The environment of a program run that shows its screen in a window on
+  // this display. A test built with ETUDES_WINDOW_LEAK_SUPPRESSIONS (a file
+  // of leak check suppressions) passes it on to the program, for the leaks
+  // of the display libraries under the address sanitizer.
+  std::map<std::string, std::string> window_env() const {
+    std::map<std::string, std::string> env{{"ETUDES_SCREEN", "window"}, {"DISPLAY", display_}};
+#ifdef ETUDES_WINDOW_LEAK_SUPPRESSIONS
+    env["LSAN_OPTIONS"] = std::string("suppressions=") + ETUDES_WINDOW_LEAK_SUPPRESSIONS;
+#endif
+    return env;
+  }
 
  private:
   pid_t pid_ = -1;
