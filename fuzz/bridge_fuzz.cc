@@ -1,18 +1,55 @@
-// bridge over any input.txt: the answer and a 16-bit total, the refusal of a
-// person count outside the table, or error 106.
-#include <regex>
+// bridge over any input.txt, against the escorted total computed here in wide
+// integers and cut to 16 bits at the end: the same answer and total, the
+// refusal of a person count outside the table, error 106 for a bad token;
+// output.txt is written whole or not at all.
+#include <cstdint>
+#include <vector>
 
 #include "bridge/crossing.h"
+#include "common/number_text.h"
+#include "common/stop.h"
+#include "common/text_input.h"
 #include "fuzz/harness.h"
+
+namespace {
+
+struct Expected {
+  int exit_code = 0;
+  std::string output;
+};
+
+Expected model(const std::string& text) {
+  etudes::TextInput in(std::make_unique<etudes::MemorySource>(text));
+  try {
+    const etudes::i16 n = in.read_int16();
+    if (n < 1 || n > 10) return {etudes::bridge::kBadCountCode, {}};
+    const etudes::i16 limit = in.read_int16();
+    std::vector<std::int64_t> a(n + 1);
+    for (int i = 1; i <= n; ++i) a[i] = in.read_int16();
+    std::int64_t total = a[n];
+    if (n >= 3) {
+      total = (n - 2) * a[1];
+      for (int i = 2; i <= n; ++i) total += a[i];
+    }
+    const etudes::i16 wrapped = etudes::wrap16(total);
+    return {0, std::string(wrapped <= limit ? "Yes" : "No") + "\r\n" + etudes::decimal_text(wrapped)};
+  } catch (const etudes::RuntimeErrorStop& stop) {
+    return {stop.code, {}};
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace etudes::fuzz;
-  Outcome o = run_twice(etudes::bridge::run, {}, {{"input.txt", std::string(bytes(data, size))}});
+  std::string text(bytes(data, size));
+  Outcome o = run_twice(etudes::bridge::run, {}, {{"input.txt", text}});
   expect_exit_code(o, {0, etudes::bridge::kBadCountCode}, {106});
   expect_data_file_outcome(o, "output.txt", {"input.txt"});
-  if (o.exit_code == 0) {
-    static const std::regex answer("(Yes|No)\r\n-?[0-9]{1,5}");
-    if (!std::regex_match(o.files["output.txt"], answer)) fail("output.txt holds no answer and total", o);
+  Expected expected = model(text);
+  if (o.exit_code != expected.exit_code) fail("another outcome than the crossing rule gives", o);
+  if (o.exit_code == 0 && o.files["output.txt"] != expected.output) {
+    fail("another answer than the crossing rule gives: expected " + expected.output, o);
   }
   return 0;
 }

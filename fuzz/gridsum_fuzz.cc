@@ -1,18 +1,65 @@
-// gridsum over any input.txt: the run ends with three 16-bit numbers in
-// output.txt, the refusal of a list longer than the tables, or error 106.
-#include <regex>
+// gridsum over any input.txt, against the room formulas computed here in
+// wide integers and cut to 16 bits only at the end (the same values, since
+// the 16-bit operations wrap): the same three counts, the refusal of a list
+// longer than the tables, error 106 for a bad token; output.txt is written
+// whole or not at all.
+#include <cstdint>
+#include <vector>
 
+#include "common/number_text.h"
+#include "common/stop.h"
+#include "common/text_input.h"
 #include "fuzz/harness.h"
 #include "gridsum/grid.h"
 
+namespace {
+
+struct Expected {
+  int exit_code = 0;
+  std::string output;
+};
+
+Expected model(const std::string& text) {
+  using etudes::i16;
+  etudes::TextInput in(std::make_unique<etudes::MemorySource>(text));
+  try {
+    const i16 a = in.read_int16(), b = in.read_int16(), m = in.read_int16(), n = in.read_int16();
+    in.skip_line();
+    if (m > 1000 || n > 1000) return {etudes::gridsum::kTooManyCode, {}};
+    std::vector<std::int64_t> columns, rows;
+    for (int k = 0; k < m; ++k) columns.push_back(in.read_int16());
+    in.skip_line();
+    for (int k = 0; k < n; ++k) rows.push_back(in.read_int16());
+    std::int64_t border = 0, inner = 0, line = std::int64_t{a} + b - 1;
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      for (std::size_t j = 1; j < columns.size(); ++j) {
+        const std::int64_t w = columns[j] - columns[j - 1] - 1, h = rows[i] - rows[i - 1] - 1;
+        const std::int64_t ring = (w + h) * 2 - 4;
+        border += ring;
+        inner += w * h - ring;
+        line += w + h + 1;
+      }
+    }
+    using etudes::decimal_text;
+    using etudes::wrap16;
+    return {0, decimal_text(wrap16(border)) + " " + decimal_text(wrap16(inner)) + " " + decimal_text(wrap16(line))};
+  } catch (const etudes::RuntimeErrorStop& stop) {
+    return {stop.code, {}};
+  }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace etudes::fuzz;
-  Outcome o = run_twice(etudes::gridsum::run, {}, {{"input.txt", std::string(bytes(data, size))}});
+  std::string text(bytes(data, size));
+  Outcome o = run_twice(etudes::gridsum::run, {}, {{"input.txt", text}});
   expect_exit_code(o, {0, etudes::gridsum::kTooManyCode}, {106});
   expect_data_file_outcome(o, "output.txt", {"input.txt"});
-  if (o.exit_code == 0) {
-    static const std::regex counts("-?[0-9]{1,5} -?[0-9]{1,5} -?[0-9]{1,5}");
-    if (!std::regex_match(o.files["output.txt"], counts)) fail("output.txt holds no three counts", o);
+  Expected expected = model(text);
+  if (o.exit_code != expected.exit_code) fail("another outcome than the formulas give", o);
+  if (o.exit_code == 0 && o.files["output.txt"] != expected.output) {
+    fail("other counts than the formulas give: expected " + expected.output, o);
   }
   return 0;
 }

@@ -3,9 +3,12 @@
 // the program refuses), the rest is the text of the weights and values. The
 // run ends with the result line, the refusal (code 1, nothing written), or
 // error 106 or 205; and wherever the exact engine takes the search's place,
-// it gives the very number the depth-first search gives.
+// it gives the very number the depth-first search gives; for whole
+// nonnegative numbers the result is the best over all subsets.
+#include <optional>
 #include <regex>
 
+#include "common/number_text.h"
 #include "common/stop.h"
 #include "common/text_input.h"
 #include "fuzz/harness.h"
@@ -57,6 +60,41 @@ void compare_engines(const std::string& file) {
   }
 }
 
+// For whole, nonnegative weights and values below 2^40 (every sum exact), the
+// best value over all subsets lighter than 30, by trying them all; -1 for
+// other items.
+Real brute_force_best(const Items& items) {
+  const int n = items.item_count;
+  for (int i = 1; i <= n; ++i) {
+    for (Real v : {items.weight[i], items.value[i]}) {
+      if (!(v >= 0 && v < 1099511627776.0 && v == static_cast<Real>(static_cast<long long>(v)))) return -1;
+    }
+  }
+  Real best = 0;
+  for (unsigned subset = 0; subset < (1u << n); ++subset) {
+    Real weight = 0, value = 0;
+    for (int i = 1; i <= n; ++i) {
+      if (subset & (1u << (i - 1))) weight += items.weight[i], value += items.value[i];
+    }
+    if (weight < etudes::knapsack::kCapacity && value > best) best = value;
+  }
+  return best;
+}
+
+// The result line of the program for these items, when brute force can tell.
+std::optional<std::string> expected_line(const std::string& file) {
+  Items items;
+  etudes::TextInput in(std::make_unique<etudes::MemorySource>(file));
+  try {
+    if (!etudes::knapsack::read_items(in, items)) return std::nullopt;
+  } catch (const etudes::RuntimeErrorStop&) {
+    return std::nullopt;
+  }
+  Real best = brute_force_best(items);
+  if (best < 0) return std::nullopt;
+  return etudes::fixed_text(best, 8, 2) + "\r\n";
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -72,5 +110,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (o.exit_code == 1 && !o.console.empty()) fail("a refused count with output", o);
   compare_engines(file);
+  if (auto line = expected_line(file); line && o.console != *line) fail("another best value than all subsets give", o);
   return 0;
 }
