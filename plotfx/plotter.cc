@@ -36,8 +36,8 @@ Real read_bound(Console& console) {
 // The label of a value: fixed-point, 3 decimals in 8 characters.
 std::string label(Real value) { return fixed_text(value, 8, 3); }
 
-// R of the plot: the nearest 32-bit integer (halves away from zero), of
-// which a pixel coordinate keeps the low 16 bits.
+// A pixel offset: v rounded to the nearest 32-bit integer (halves away from
+// zero), of which the pixel coordinate keeps the low 16 bits.
 i16 pixel_offset(Real v) { return wrap16(round_real(v)); }
 
 void open_graphics_screen(Console& console) {

@@ -13,6 +13,10 @@
 //   the frame (no vertical scale is needed);
 // - bounds whose difference lies beyond the Real range: the run-time error
 //   stop 205, on the text screen before the graphics start.
+//
+// Exit codes: 0 after the plot and a key; 1 when the graphics screen cannot
+// start; 2 when the typed input ends before the bounds are accepted (the
+// question could never be answered); 106 and 205 as run-time error stops.
 #pragma once
 
 #include <string_view>
@@ -59,7 +63,8 @@ ValueRange scan_range(const Bounds& bounds, Real h);
 // Asks for the bounds until the left one is less than the right one. Each
 // number is the next real token of the typed lines (empty lines are waited
 // through); the rest of its line is discarded. A token that is no number is
-// the run-time error stop 106.
+// the run-time error stop 106; input that has ended at a new round of the
+// question ends the run with exit code 2.
 Bounds ask_bounds(Console& console);
 
 // Draws the frame, the labels and the curve on the open graphics screen.
