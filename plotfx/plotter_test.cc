@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "common/number_text.h"
+#include "common/pty_session.h"
 #include "gfx/graph.h"
 #include "testkit/e2e.h"
 #include "testkit/snapshots.h"
@@ -294,6 +295,33 @@ TEST(PlotfxScan, RangeOfTheSamples) {
   const ValueRange rising = scan_range({0, 0.5}, 0.5 / 620);
   EXPECT_EQ(rising.smallest, 1.0);
   EXPECT_EQ(fixed_text(rising.largest, 8, 3), "   1.357");
+}
+
+// The terminal shows the graphics screen in its alternate screen.
+constexpr char kAlternateScreen[] = "\x1b[?1049h";
+
+TEST(PlotfxTerminal, AtAPseudoTerminal) {
+  PtySession s({.path = testkit::program_path("plotfx"),
+                .env = {{"ETUDES_SCREEN", "terminal"}, {"LC_ALL", "C.UTF-8"}}});
+  const std::string left = "Левая  граница по X=", right = "Правая граница по X=";
+  ASSERT_TRUE(s.read_until(left)) << s.output();
+  s.type("5\r");
+  ASSERT_TRUE(s.read_until(right)) << s.output();
+  s.type("3\r");
+  const std::string order = "Ошибка! Левая граница должна быть меньше правой";
+  ASSERT_TRUE(s.read_until(order)) << s.output();
+  const std::size_t again = s.output().find(order) + order.size();
+  ASSERT_TRUE(s.read_until(left, again)) << s.output();
+  s.type("0\r");
+  ASSERT_TRUE(s.read_until(right, again)) << s.output();
+  s.type("6.283185\r");
+  ASSERT_TRUE(s.read_until(kAlternateScreen)) << s.output();
+  s.type("x");
+  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_TRUE(same_mode(s.mode(), s.initial_mode()));
+  // What was typed is echoed behind its prompt.
+  EXPECT_NE(s.output().find("X=5"), std::string::npos) << s.output();
+  EXPECT_NE(s.output().find("X=6.283185"), std::string::npos) << s.output();
 }
 
 TEST(PlotfxWindow, UnderAVirtualDisplay) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/pty_session.h"
 #include "gfx/graph.h"
 #include "testkit/e2e.h"
 #include "testkit/snapshots.h"
@@ -207,6 +208,17 @@ TEST(StepdrawRun, NoDisplayForAWindowIsGraphicsError) {
   EXPECT_EQ(s.result.exit_code, 1);
   EXPECT_EQ(s.result.out, "Graphics error!\r\n");
   EXPECT_TRUE(s.snapshots.empty());
+}
+
+TEST(StepdrawTerminal, AtAPseudoTerminal) {
+  PtySession s({.path = testkit::program_path("stepdraw"),
+                .env = {{"ETUDES_SCREEN", "terminal"}, {"LC_ALL", "C.UTF-8"}}});
+  ASSERT_TRUE(s.read_until("\x1b[?1049h")) << s.output();  // the alternate screen
+  for (int i = 0; i < 24; ++i) s.type("typed\r");
+  EXPECT_EQ(s.wait_exit(), 0);
+  EXPECT_TRUE(same_mode(s.mode(), s.initial_mode()));
+  // Nothing typed shows while the figure is on the screen.
+  EXPECT_EQ(s.output().find("typed"), std::string::npos);
 }
 
 TEST(StepdrawWindow, UnderAVirtualDisplay) {
