@@ -268,6 +268,18 @@ TEST_P(InputFaults, InputWithoutReadPermission) {
   expect_output(r, Output::kAbsent);
 }
 
+// The input opens but cannot be read: the memory of the reading process
+// itself, read from its start, which no process has mapped.
+TEST_P(InputFaults, InputReadFails) {
+  std::string name = program().input_file;
+  Result r = run([&](Launch& l) {
+    l.files.clear();
+    l.prepare = [name](const std::string& dir) { ASSERT_EQ(::symlink("/proc/self/mem", (dir + "/" + name).c_str()), 0); };
+  });
+  expect_end(r, stop(100));
+  expect_output(r, Output::kAbsent);
+}
+
 TEST_P(OutputFaults, OutputIsADirectory) {
   Result r = run([&](Launch& l) { l.dirs.push_back(program().output_file); });
   expect_end(r, program().uncreatable_output);

@@ -13,10 +13,7 @@
 
 namespace {
 
-struct Expected {
-  int exit_code = 0;
-  std::string output;
-};
+using etudes::fuzz::Expected;
 
 Expected model(const std::string& text) {
   etudes::TextInput in(std::make_unique<etudes::MemorySource>(text));
@@ -46,10 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Outcome o = run_twice(etudes::bridge::run, {}, {{"input.txt", text}});
   expect_exit_code(o, {0, etudes::bridge::kBadCountCode}, {106});
   expect_data_file_outcome(o, "output.txt", {"input.txt"});
-  Expected expected = model(text);
-  if (o.exit_code != expected.exit_code) fail("another outcome than the crossing rule gives", o);
-  if (o.exit_code == 0 && o.files["output.txt"] != expected.output) {
-    fail("another answer than the crossing rule gives: expected " + expected.output, o);
-  }
+  expect_model(o, model(text), "output.txt", "the crossing rule");
   return 0;
 }

@@ -52,7 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   expect_exit_code(o, {0}, {});
   expect_data_file_outcome(o, "output.txt", {"input.txt"});
   etudes::TextInput in(std::make_unique<etudes::MemorySource>(file));
-  const std::string expected = std::to_string(model(in.read_line(255)));
-  if (o.files["output.txt"] != expected) fail("another result than the command rules give: " + expected, o);
+  expect_model(o, {0, std::to_string(model(in.read_line(255)))}, "output.txt", "the command rules");
   return 0;
 }

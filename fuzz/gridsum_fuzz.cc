@@ -14,10 +14,7 @@
 
 namespace {
 
-struct Expected {
-  int exit_code = 0;
-  std::string output;
-};
+using etudes::fuzz::Expected;
 
 Expected model(const std::string& text) {
   using etudes::i16;
@@ -56,10 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Outcome o = run_twice(etudes::gridsum::run, {}, {{"input.txt", text}});
   expect_exit_code(o, {0, etudes::gridsum::kTooManyCode}, {106});
   expect_data_file_outcome(o, "output.txt", {"input.txt"});
-  Expected expected = model(text);
-  if (o.exit_code != expected.exit_code) fail("another outcome than the formulas give", o);
-  if (o.exit_code == 0 && o.files["output.txt"] != expected.output) {
-    fail("other counts than the formulas give: expected " + expected.output, o);
-  }
+  expect_model(o, model(text), "output.txt", "the room formulas");
   return 0;
 }

@@ -98,6 +98,19 @@ void expect_data_file_outcome(const Outcome& outcome, std::string_view output,
   }
 }
 
+void expect_model(const Outcome& outcome, const Expected& expected, std::string_view output_name,
+                  std::string_view rules) {
+  if (outcome.exit_code != expected.exit_code) {
+    fail("the exit code differs from " + std::string(rules) + ": expected " + std::to_string(expected.exit_code),
+         outcome);
+  }
+  if (expected.exit_code != 0) return;
+  auto it = outcome.files.find(output_name);
+  if (it == outcome.files.end() || it->second != expected.output) {
+    fail("the result differs from " + std::string(rules) + ": expected " + expected.output, outcome);
+  }
+}
+
 void use_offscreen_screen() { ::setenv("ETUDES_SCREEN", "offscreen", 1); }
 
 }  // namespace etudes::fuzz

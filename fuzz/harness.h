@@ -51,6 +51,19 @@ void expect_data_file_outcome(const Outcome& outcome, std::string_view output,
                               std::initializer_list<std::string_view> inputs,
                               bool see_output = true);
 
+// What a model of a data-file program says a run gives: its exit code and,
+// for a completed run, the bytes of its output file.
+struct Expected {
+  int exit_code = 0;
+  std::string output;
+};
+
+// The run ended as the model says: the same exit code and, when it
+// completed, the same bytes in `output_name`; `rules` names the model in
+// the report.
+void expect_model(const Outcome& outcome, const Expected& expected, std::string_view output_name,
+                  std::string_view rules);
+
 // The bytes as a string.
 inline std::string_view bytes(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};

@@ -12,10 +12,7 @@
 
 namespace {
 
-struct Expected {
-  int exit_code = 0;
-  std::string output;
-};
+using etudes::fuzz::Expected;
 
 std::string upper(std::string s) {
   for (char& c : s) {
@@ -87,10 +84,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Outcome o = run_twice(etudes::linkscan::run, {}, {{"input.txt", text}});
   expect_exit_code(o, {0, etudes::linkscan::kBadInputCode}, {106});
   expect_data_file_outcome(o, "output.txt", {"input.txt"});
-  Expected expected = model(text);
-  if (o.exit_code != expected.exit_code) fail("another outcome than the link rules give", o);
-  if (o.exit_code == 0 && o.files["output.txt"] != expected.output) {
-    fail("other counts than the link rules give: expected " + expected.output, o);
-  }
+  expect_model(o, model(text), "output.txt", "the link rules");
   return 0;
 }
