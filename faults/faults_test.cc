@@ -71,12 +71,12 @@ const std::string kWholeGame =
     "\r\n\r\n2 2\r\n\r\n1 1\r\n\r\n2 1\r\n\r\n1 1\r\n\r\n2 1\r\n\r\n1 1\r\n\r\n2 1\r\n\r\n";
 
 const Program kPrograms[] = {
-    {.name = "cmdrun", .input_file = "input.txt", .input = "AA\r\n", .output_file = "output.txt",
-     .output = "1", .missing_input = kDataMissing, .unreadable_input = kDataMissing,
+    {.name = "cmdrun", .input_file = "input.txt", .input = "AAAAAAAAAAAA\r\n", .output_file = "output.txt",
+     .output = "11", .missing_input = kDataMissing, .unreadable_input = kDataMissing,
      .uncreatable_output = own(2, kCantOpenOutput), .read_only_dir = own(2, kCantOpenOutput),
      .console_fault = stop(101)},
-    {.name = "powlen", .input_file = "input.txt", .input = "2 10\r\n", .output_file = "output.txt",
-     .output = "4", .missing_input = kDataMissing, .unreadable_input = kDataMissing,
+    {.name = "powlen", .input_file = "input.txt", .input = "2 100\r\n", .output_file = "output.txt",
+     .output = "31", .missing_input = kDataMissing, .unreadable_input = kDataMissing,
      .uncreatable_output = own(2, kCantOpenOutput), .read_only_dir = own(2, kCantOpenOutput),
      .console_fault = stop(101)},
     {.name = "linkscan", .input_file = "input.txt", .input = kPages, .output_file = "output.txt",
@@ -311,8 +311,8 @@ TEST_P(OutputFaults, NoRoomForAnyFile) {
 
 TEST_P(OutputFaults, OutputFileLargerThanTheLimit) {
   // One byte short of the result (the page copy of linkscan is larger than
-  // its result and would fail first; a one-byte result cannot be cut).
-  if (program().output.size() < 2 || program().name == "linkscan") GTEST_SKIP() << "no shorter result";
+  // its result and fails first).
+  if (program().name == "linkscan") GTEST_SKIP() << "the page copy fails first";
   Result r = run([&](Launch& l) { l.file_size_limit = static_cast<long>(program().output.size()) - 1; });
   expect_end(r, stop(101));
   ASSERT_TRUE(r.has_file(program().output_file));
