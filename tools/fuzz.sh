@@ -53,13 +53,16 @@ done
 
 status=0
 i=0
+total=0
 for name in "$@"; do
   if wait "${pids[$i]}"; then result=ok; else result=FINDING; status=1; fi
   i=$((i + 1))
   execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/logs/$name.log" | tail -1)
+  total=$((total + ${execs:-0}))
   printf '%-10s %12s executions in %ss  %s\n' "$name" "${execs:-?}" "$seconds" "$result"
   if [ $result != ok ]; then
-    grep -E 'ERROR|property broken|runtime error|Test unit written' "$build/logs/$name.log" | head -5 | sed 's/^/    /'
+    grep -aE 'ERROR|property broken|runtime error|Test unit written' "$build/logs/$name.log" | head -5 | sed 's/^/    /'
   fi
 done
+printf '%-10s %12s executions\n' "all $#" "$total"
 exit $status
