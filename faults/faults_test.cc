@@ -1,6 +1,7 @@
 // File and console faults for every program, end to end: the input missing,
-// unreadable or a directory; the output not creatable; a full disk; standard
-// output full, closed or a broken pipe; standard input closed. Each run must
+// unreadable, a directory, or failing as it is read; the output not
+// creatable; a full disk or a file size limit; standard output full, closed
+// or a broken pipe; standard input closed or ending early. Each run must
 // end with the program's own message and exit code or with the run-time
 // error stop and its number, in time, without a sanitizer report, and
 // without leaving the temporary page copy behind. An output file is either
@@ -47,7 +48,7 @@ struct Program {
   std::string output;       // what a good run writes there
   End missing_input;        // input_file missing
   End unreadable_input;     // input_file a directory or without read permission
-  End uncreatable_output;   // output_file a directory or the directory read-only
+  End uncreatable_output;   // output_file a directory
   End read_only_dir;        // the current directory read-only
   End console_fault;        // standard output full, closed or a broken pipe
   friend std::ostream& operator<<(std::ostream& os, const Program& p) { return os << p.name; }
