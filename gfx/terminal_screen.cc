@@ -90,11 +90,13 @@ class TerminalScreen : public Screen {
  public:
   explicit TerminalScreen(const std::uint8_t* pixels) : pixels_(pixels) {
     flush_process_console();
-    write_all(kEnter, sizeof kEnter - 1);
+    // Echo goes off before anything is drawn, so no typed key lands on the
+    // picture, not even one typed as it first appears.
     termios t;
     g_echo_was_on = ::isatty(0) && ::tcgetattr(0, &t) == 0 && (t.c_lflag & ECHO) != 0;
     if (g_echo_was_on != 0) set_echo(false);
     add_restorer(restore_terminal);
+    write_all(kEnter, sizeof kEnter - 1);
     struct sigaction sa {};
     sa.sa_handler = on_resize;
     sigemptyset(&sa.sa_mask);
