@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -211,6 +213,9 @@ TEST_F(TerminalScreen, DrawsAFrameHidesTypingAndLeavesTheAlternateScreen) {
   // No echo over the picture; the program's report comes after the picture.
   EXPECT_EQ(output_.substr(before_typing, leave - before_typing).find("typed"), std::string::npos);
   EXPECT_GT(output_.find("screen terminal, line [typed]"), leave);
+  // Back in text mode the text screen is cleared, the cursor at the top left,
+  // before the program writes again.
+  EXPECT_EQ(output_.find("\x1b[H\x1b[2J", leave), leave + std::strlen(kLeaveAlternate));
   EXPECT_EQ(exit_code(), 0);
 }
 

@@ -27,6 +27,7 @@ namespace {
 
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
 constexpr char kLeave[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
+constexpr char kClearText[] = "\x1b[H\x1b[2J";
 constexpr char kUpperHalf[] = "\xe2\x96\x80";  // U+2580 in UTF-8
 
 volatile sig_atomic_t g_resized = 0;
@@ -104,10 +105,13 @@ class TerminalScreen : public Screen {
     ::sigaction(SIGWINCH, &sa, &g_old_winch);
   }
 
+  // Closing the screen returns to text mode with the text screen cleared and
+  // the cursor at the top left, as a switch back to text mode leaves it.
   ~TerminalScreen() override {
     ::sigaction(SIGWINCH, &g_old_winch, nullptr);
     remove_restorer(restore_terminal);
     restore_terminal();
+    write_all(kClearText, sizeof kClearText - 1);
     g_echo_was_on = 0;
   }
 
