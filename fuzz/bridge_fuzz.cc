@@ -40,9 +40,6 @@ Expected model(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace etudes::fuzz;
   std::string text(bytes(data, size));
-  Outcome o = run_twice(etudes::bridge::run, {}, {{"input.txt", text}});
-  expect_exit_code(o, {0, etudes::bridge::kBadCountCode}, {106});
-  expect_data_file_outcome(o, "output.txt", {"input.txt"});
-  expect_model(o, model(text), "output.txt", "the crossing rule");
+  check_data_file_run(etudes::bridge::run, text, {0, etudes::bridge::kBadCountCode}, model(text), "the crossing rule");
   return 0;
 }

@@ -50,9 +50,6 @@ Expected model(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace etudes::fuzz;
   std::string text(bytes(data, size));
-  Outcome o = run_twice(etudes::gridsum::run, {}, {{"input.txt", text}});
-  expect_exit_code(o, {0, etudes::gridsum::kTooManyCode}, {106});
-  expect_data_file_outcome(o, "output.txt", {"input.txt"});
-  expect_model(o, model(text), "output.txt", "the room formulas");
+  check_data_file_run(etudes::gridsum::run, text, {0, etudes::gridsum::kTooManyCode}, model(text), "the room formulas");
   return 0;
 }

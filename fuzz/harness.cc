@@ -111,6 +111,14 @@ void expect_model(const Outcome& outcome, const Expected& expected, std::string_
   }
 }
 
+void check_data_file_run(ProgramMain program, std::string_view text, std::initializer_list<int> codes,
+                         const Expected& expected, std::string_view rules) {
+  Outcome o = run_twice(program, {}, {{"input.txt", std::string(text)}});
+  expect_exit_code(o, codes, {106});
+  expect_data_file_outcome(o, "output.txt", {"input.txt"});
+  expect_model(o, expected, "output.txt", rules);
+}
+
 void use_offscreen_screen() { ::setenv("ETUDES_SCREEN", "offscreen", 1); }
 
 }  // namespace etudes::fuzz

@@ -64,6 +64,13 @@ struct Expected {
 void expect_model(const Outcome& outcome, const Expected& expected, std::string_view output_name,
                   std::string_view rules);
 
+// One data-file run of `program` with `text` as input.txt, checked as a whole:
+// the exit code is one of `codes` (0 and the program's own) or the run-time
+// error 106; the files are as a data-file run leaves them; and the run ends as
+// `expected` (the model named `rules`) says.
+void check_data_file_run(ProgramMain program, std::string_view text, std::initializer_list<int> codes,
+                         const Expected& expected, std::string_view rules);
+
 // The bytes as a string.
 inline std::string_view bytes(const std::uint8_t* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};

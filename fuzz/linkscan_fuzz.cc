@@ -81,9 +81,6 @@ Expected model(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace etudes::fuzz;
   std::string text(bytes(data, size));
-  Outcome o = run_twice(etudes::linkscan::run, {}, {{"input.txt", text}});
-  expect_exit_code(o, {0, etudes::linkscan::kBadInputCode}, {106});
-  expect_data_file_outcome(o, "output.txt", {"input.txt"});
-  expect_model(o, model(text), "output.txt", "the link rules");
+  check_data_file_run(etudes::linkscan::run, text, {0, etudes::linkscan::kBadInputCode}, model(text), "the link rules");
   return 0;
 }
