@@ -28,4 +28,6 @@ int run(etudes::Io& io) {
 
 }  // namespace
 
-int main() { return etudes::program_entry(run); }
+int main(int argc, char** argv) {
+  return etudes::program_entry(run, {"plain_console_probe", "Usage: plain_console_probe\n"}, argc, argv);
+}

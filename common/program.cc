@@ -56,8 +56,10 @@ void hold_closed_std_streams() {
 
 }  // namespace
 
-int program_entry(ProgramMain program, ConsoleKind kind) {
+int program_entry(ProgramMain program, const Usage& usage, int argc, char** argv,
+                  ConsoleKind kind) {
   hold_closed_std_streams();
+  if (auto answered = answer_command_line(usage, argc, argv)) return *answered;
   // A closed pipe, or a file grown past the size limit, is a failed write
   // (reported by its error number), not a silent death by signal.
   std::signal(SIGPIPE, SIG_IGN);

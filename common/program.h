@@ -4,6 +4,7 @@
 // memory console and memory files, main() through program_entry.
 #pragma once
 
+#include "common/command_line.h"
 #include "common/console.h"
 #include "common/files.h"
 
@@ -24,9 +25,11 @@ using ProgramMain = int (*)(Io&);
 // is not lost on a graphics screen).
 int run_program(ProgramMain program, Io& io, void (*at_end)() = nullptr);
 
-// The process entry of a program: the process console of `kind`, the files of
-// the current directory; command-line arguments are ignored. Returns the exit
-// code for main() to return.
-int program_entry(ProgramMain program, ConsoleKind kind = ConsoleKind::kPlain);
+// The process entry of a program: a lone --help, -h or --version is answered
+// (command_line.h) and nothing else happens; otherwise the program runs with
+// the process console of `kind` and the files of the current directory, and
+// every argument is ignored. Returns the exit code for main() to return.
+int program_entry(ProgramMain program, const Usage& usage, int argc, char** argv,
+                  ConsoleKind kind = ConsoleKind::kPlain);
 
 }  // namespace etudes

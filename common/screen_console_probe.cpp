@@ -39,4 +39,7 @@ int probe(etudes::Io& io) {
 
 }  // namespace
 
-int main() { return etudes::program_entry(probe, etudes::ConsoleKind::kScreen); }
+int main(int argc, char** argv) {
+  return etudes::program_entry(probe, {"screen_console_probe", "Usage: screen_console_probe\n"}, argc, argv,
+                               etudes::ConsoleKind::kScreen);
+}

@@ -57,4 +57,6 @@ int run(Io& io) {
 
 }  // namespace
 
-int main() { return program_entry(run); }
+int main(int argc, char** argv) {
+  return program_entry(run, {"screen_check", "Usage: screen_check\n"}, argc, argv);
+}

@@ -1,3 +1,30 @@
 #include "plotfx/plotter.h"
 
-int main() { return etudes::program_entry(etudes::plotfx::run, etudes::ConsoleKind::kScreen); }
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: plotfx\n"
+    "Plots f(x) = cos x + sin x on the 640 x 480 graphics screen, framed and\n"
+    "labelled, between a left and a right bound of x that it asks for on the\n"
+    "console (typed one per line, left less than right), and waits for a key.\n"
+    "\n"
+    "Exit status:\n"
+    "  0      the plot was shown and a key pressed\n"
+    "  1      the graphics screen cannot start\n"
+    "  2      the typed input ended before two valid bounds were given\n"
+    "  2-207  the run-time error stop: \"Runtime error NNN at SSSS:OOOO.\" on\n"
+    "         standard output, NNN the exit code (2 file not found, 5 access\n"
+    "         denied, 100 read error, 101 write error, 106 invalid number, ...)\n"
+    "  130    Ctrl-C, or the window closed\n"
+    "\n"
+    "Environment:\n"
+    "  ETUDES_SCREEN     window, terminal or offscreen: where the graphics screen\n"
+    "                    is shown (default: a window when a display is reachable,\n"
+    "                    else the terminal, else memory only)\n"
+    "  ETUDES_SNAPSHOTS  a directory that receives the screen as numbered PNG files\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return etudes::program_entry(etudes::plotfx::run, {"plotfx", kHelp}, argc, argv, etudes::ConsoleKind::kScreen);
+}

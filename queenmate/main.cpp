@@ -1,3 +1,31 @@
 #include "queenmate/game.h"
 
-int main() { return etudes::program_entry(etudes::queenmate::run); }
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: queenmate\n"
+    "A king-and-queen endgame against your lone king. The board is drawn on the\n"
+    "640 x 480 graphics screen until you press Enter; then your king's move is\n"
+    "asked for on the console as column and row (\"5 4\"), and the computer replies,\n"
+    "until it mates.\n"
+    "\n"
+    "Exit status:\n"
+    "  0      the game is over\n"
+    "  1      the graphics screen cannot start\n"
+    "  2      the typed input ended before the game was over\n"
+    "  2-207  the run-time error stop: \"Runtime error NNN at SSSS:OOOO.\" on\n"
+    "         standard output, NNN the exit code (2 file not found, 5 access\n"
+    "         denied, 100 read error, 101 write error, 106 invalid number, ...)\n"
+    "  130    Ctrl-C, or the window closed\n"
+    "\n"
+    "Environment:\n"
+    "  ETUDES_SCREEN     window, terminal or offscreen: where the graphics screen\n"
+    "                    is shown (default: a window when a display is reachable,\n"
+    "                    else the terminal, else memory only)\n"
+    "  ETUDES_SNAPSHOTS  a directory that receives the screen as numbered PNG files\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return etudes::program_entry(etudes::queenmate::run, {"queenmate", kHelp}, argc, argv);
+}

@@ -1,3 +1,26 @@
 #include "wordhist/wordhist.h"
 
-int main() { return etudes::program_entry(etudes::wordhist::run); }
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: wordhist\n"
+    "Counts the words of each length from 1 to 25 bytes in a text (words are\n"
+    "separated by blanks, tabs, CR and LF) and writes their bar chart, one column\n"
+    "per length, one line per count. Nothing is shown on the console.\n"
+    "\n"
+    "Files, in the current directory (code page 866 text, lines ending in CR LF):\n"
+    "  data-10.txt  read: any text, up to its end or its first Ctrl-Z\n"
+    "  res-10.txt   created or emptied: lines of 25 characters, a column of \"*\"\n"
+    "               per length as tall as its count, \".\" elsewhere\n"
+    "\n"
+    "Exit status:\n"
+    "  0      the chart was written\n"
+    "  2-207  the run-time error stop: \"Runtime error NNN at SSSS:OOOO.\" on\n"
+    "         standard output, NNN the exit code (2 file not found, 5 access\n"
+    "         denied, 100 read error, 101 write error, 106 invalid number, ...)\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return etudes::program_entry(etudes::wordhist::run, {"wordhist", kHelp}, argc, argv);
+}
