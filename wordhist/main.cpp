@@ -11,7 +11,7 @@ constexpr std::string_view kHelp =
     "Files, in the current directory (code page 866 text, lines ending in CR LF):\n"
     "  data-10.txt  read: any text, up to its end or its first Ctrl-Z\n"
     "  res-10.txt   created or emptied: lines of 25 characters, a column of \"*\"\n"
-    "               per length as tall as its count, \".\" elsewhere\n"
+    "               per length as tall as its count, byte 254 (a square) elsewhere\n"
     "\n"
     "Exit status:\n"
     "  0      the chart was written\n"
