@@ -7,7 +7,7 @@ ETUDES_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 ETUDES_BUILD_PACKAGES="g++ cmake make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libpng-dev"
 # Packages the tests use as well: a virtual display and a key sender for the
 # window tests, screenshots, a terminal multiplexer, and clang for fuzzing.
-ETUDES_TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-apps tmux clang libclang-rt-14-dev mandoc"
+ETUDES_TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-apps tmux clang libclang-rt-14-dev mandoc lintian man-db dpkg-dev"
 
 etudes_missing_packages() {
   local missing="" p
