@@ -6,8 +6,10 @@ ETUDES_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Packages for building the programs.
 ETUDES_BUILD_PACKAGES="g++ cmake make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libpng-dev"
 # Packages the tests use as well: a virtual display and a key sender for the
-# window tests, screenshots, a terminal multiplexer, and clang for fuzzing.
-ETUDES_TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-apps tmux clang libclang-rt-14-dev mandoc lintian man-db dpkg-dev"
+# window tests, screenshots, a terminal multiplexer, clang for fuzzing, the
+# manual page and package checks, and the generator of the built-in font with
+# its source font.
+ETUDES_TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-apps tmux clang libclang-rt-14-dev mandoc lintian man-db dpkg-dev python3 xfonts-base"
 
 etudes_missing_packages() {
   local missing="" p
