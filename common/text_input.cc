@@ -1,7 +1,9 @@
 #include "common/text_input.h"
 
-#include <charconv>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "common/real.h"
 #include "common/stop.h"
@@ -141,6 +143,16 @@ int hex_value(char c) {
 }
 
 // Takes an optional sign off the front of t; true when it was "-".
+// The nearest double to a checked decimal text (digits, a point, an
+// exponent). A value beyond a double's range, too large or too small, reads
+// as 0: the value std::from_chars leaves, and below the Real range anyway.
+double decimal_value(std::string_view decimal) {
+  const std::string text(decimal);
+  errno = 0;
+  const double v = std::strtod(text.c_str(), nullptr);
+  return errno == ERANGE ? 0.0 : v;
+}
+
 bool take_sign(std::string_view& t) {
   if (t.empty() || (t[0] != '+' && t[0] != '-')) return false;
   bool negative = t[0] == '-';
@@ -203,11 +215,7 @@ bool parse_real_token(std::string_view token, double* value) {
     if (i == exp_start) return false;
   }
   if (i != t.size()) return false;
-  double v = 0;
-  auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
-  if (end != body.data() + body.size()) {
-    if (ec != std::errc::result_out_of_range) return false;
-  }
+  double v = decimal_value(body);
   if (!(v <= kRealMax)) return false;  // beyond the Real range (or inf)
   if (v < kRealMin) v = 0;             // below it: the Real holds 0
   *value = negative ? -v : v;
