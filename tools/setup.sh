@@ -11,6 +11,14 @@ ETUDES_BUILD_PACKAGES="g++ cmake make pkg-config libgtest-dev libbenchmark-dev l
 # its source font.
 ETUDES_TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-apps tmux clang libclang-rt-14-dev mandoc lintian man-db dpkg-dev python3 xfonts-base"
 
+# Packages for the web page (./run web): the WebAssembly compiler; and for
+# its tests: the browser and the driver that types into it.
+ETUDES_WEB_PACKAGES="emscripten node-acorn"
+ETUDES_WEB_TEST_PACKAGES="chromium chromium-driver python3-selenium"
+# The emscripten package's JavaScript helpers find their modules (acorn) here
+# when node is not Debian's own build.
+ETUDES_NODE_PATH=/usr/share/nodejs
+
 etudes_missing_packages() {
   local missing="" p
   for p in "$@"; do
@@ -47,4 +55,16 @@ etudes_build() {
   (cd "$ETUDES_ROOT" &&
     cmake --preset "$preset" >/dev/null &&
     cmake --build --preset "$preset" -j "$(nproc)" ${target:+--target "$target"})
+}
+
+# etudes_build_web: builds the web page in build-web/page, first taking the
+# page's pinned JavaScript packages (package-lock.json) with npm ci when
+# node_modules is missing or older than the lock file.
+etudes_build_web() {
+  (cd "$ETUDES_ROOT" || exit 1
+    if [ ! -d node_modules ] || [ package-lock.json -nt node_modules ]; then
+      command -v npm >/dev/null 2>&1 || { echo "The web page needs npm (Node.js)." >&2; exit 1; }
+      npm ci --no-audit --no-fund --loglevel=error >&2 && touch node_modules || exit 1
+    fi
+    NODE_PATH=$ETUDES_NODE_PATH etudes_build web)
 }

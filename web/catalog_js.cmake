@@ -1,0 +1,32 @@
+# Writes catalog.js for the page: ETUDES_PROGRAMS, the thirteen programs with
+# their one-line purpose as ./run lists them, and ETUDES_EXAMPLES, the example
+# files of each program ({program: {file name: "hex bytes"}}). The README.txt
+# of an example is for people reading the folder, not a program file.
+# Called with -DROOT=<source dir> -DOUT=<file>.
+set(text "// Made by the build from ./run and examples/.\nconst ETUDES_PROGRAMS = [\n")
+file(STRINGS ${ROOT}/run lines REGEX "^  \"[a-z0-9]+ +[^\"]+\"$")
+foreach(line IN LISTS lines)
+  string(REGEX MATCH "^  \"([a-z0-9]+) +([^\"]+)\"$" _ "${line}")
+  string(APPEND text "  {name: \"${CMAKE_MATCH_1}\", purpose: \"${CMAKE_MATCH_2}\"},\n")
+endforeach()
+string(APPEND text "];\nconst ETUDES_EXAMPLES = {\n")
+file(GLOB dirs LIST_DIRECTORIES true ${ROOT}/examples/*)
+foreach(dir IN LISTS dirs)
+  if(NOT IS_DIRECTORY ${dir})
+    continue()
+  endif()
+  get_filename_component(prog ${dir} NAME)
+  string(APPEND text "  \"${prog}\": {\n")
+  file(GLOB files ${dir}/*)
+  foreach(f IN LISTS files)
+    get_filename_component(name ${f} NAME)
+    if(name STREQUAL "README.txt")
+      continue()
+    endif()
+    file(READ ${f} hex HEX)
+    string(APPEND text "    \"${name}\": \"${hex}\",\n")
+  endforeach()
+  string(APPEND text "  },\n")
+endforeach()
+string(APPEND text "};\n")
+file(WRITE ${OUT} "${text}")
