@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "cubefree/sequence_search.h"
+#include "cubefree/cubefree.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "bridge/crossing.h"
+#include "bridge/bridge.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cmdrun/interpreter.h"
+#include "cmdrun/cmdrun.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "cubefree/sequence_search.h"
+#include "cubefree/cubefree.h"
 
 namespace {
 

@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <regex>
 #include <sstream>
 
@@ -107,21 +109,28 @@ const Program kPrograms[] = {
     {.name = "stepdraw", .typed = repeat("\r\n", 24), .console_fault = own(0)},
 };
 
-// The programs of the table that are part of this build and pass `filter`.
+// The programs of the table that pass `filter`.
 template <typename Filter>
-std::vector<Program> programs_in_build(Filter filter) {
-  std::vector<std::string> built;
-  std::stringstream list(ETUDES_FAULT_PROGRAMS);
-  for (std::string name; std::getline(list, name, ',');) built.push_back(name);
+std::vector<Program> programs_where(Filter filter) {
   std::vector<Program> out;
-  for (const Program& p : kPrograms) {
-    if (std::find(built.begin(), built.end(), p.name) != built.end() && filter(p)) out.push_back(p);
-  }
+  std::copy_if(std::begin(kPrograms), std::end(kPrograms), std::back_inserter(out), filter);
   return out;
 }
 
-std::vector<Program> programs_in_build() {
-  return programs_in_build([](const Program&) { return true; });
+std::vector<Program> all_programs() {
+  return programs_where([](const Program&) { return true; });
+}
+
+// The table has a row for every program of the build, and no other.
+TEST(FaultTable, CoversEveryProgram) {
+  std::vector<std::string> listed;
+  std::stringstream list(ETUDES_PROGRAM_NAMES);
+  for (std::string name; std::getline(list, name, ',');) listed.push_back(name);
+  std::vector<std::string> tried;
+  for (const Program& p : kPrograms) tried.push_back(p.name);
+  std::sort(listed.begin(), listed.end());
+  std::sort(tried.begin(), tried.end());
+  EXPECT_EQ(tried, listed);
 }
 
 // The user that the permission faults run as when the tests run as root
@@ -355,23 +364,16 @@ TEST_P(Faults, StandardInputEndsEarly) {
 }
 
 const auto kName = [](const auto& info) { return info.param.name; };
-INSTANTIATE_TEST_SUITE_P(Programs, Faults, ::testing::ValuesIn(programs_in_build()), kName);
+INSTANTIATE_TEST_SUITE_P(Programs, Faults, ::testing::ValuesIn(all_programs()), kName);
 INSTANTIATE_TEST_SUITE_P(Programs, InputFaults,
-                         ::testing::ValuesIn(programs_in_build([](const Program& p) { return !p.input_file.empty(); })),
+                         ::testing::ValuesIn(programs_where([](const Program& p) { return !p.input_file.empty(); })),
                          kName);
 INSTANTIATE_TEST_SUITE_P(Programs, OutputFaults,
-                         ::testing::ValuesIn(programs_in_build([](const Program& p) { return !p.output_file.empty(); })),
+                         ::testing::ValuesIn(programs_where([](const Program& p) { return !p.output_file.empty(); })),
                          kName);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Faults);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(InputFaults);
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OutputFaults);
 
 // The page copy of linkscan cannot be created: its own message and code.
 TEST(LinkscanFaults, TemporaryFileIsADirectory) {
-  auto built = programs_in_build();
-  if (std::none_of(built.begin(), built.end(), [](const Program& p) { return p.name == "linkscan"; })) {
-    GTEST_SKIP() << "linkscan is not built";
-  }
   Result r = etudes::testkit::run({.program = "linkscan", .files = {{"input.txt", kPages}}, .dirs = {kTempFile}});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_EQ(r.out, "Can't open INPUT.$$$ to write data!\r\n");

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bridge/crossing.h"
+#include "bridge/bridge.h"
 #include "common/number_text.h"
 #include "common/stop.h"
 #include "common/text_input.h"
@@ -19,7 +19,7 @@ Expected model(const std::string& text) {
   etudes::TextInput in(std::make_unique<etudes::MemorySource>(text));
   try {
     const etudes::i16 n = in.read_int16();
-    if (n < 1 || n > 10) return {etudes::bridge::kBadCountCode, {}};
+    if (n < 1 || n > 10) return {etudes::bridge::kExitBadCount, {}};
     const etudes::i16 limit = in.read_int16();
     std::vector<std::int64_t> a(n + 1);
     for (int i = 1; i <= n; ++i) a[i] = in.read_int16();
@@ -40,6 +40,6 @@ Expected model(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace etudes::fuzz;
   std::string text(bytes(data, size));
-  check_data_file_run(etudes::bridge::run, text, {0, etudes::bridge::kBadCountCode}, model(text), "the crossing rule");
+  check_data_file_run(etudes::bridge::run, text, {0, etudes::bridge::kExitBadCount}, model(text), "the crossing rule");
   return 0;
 }

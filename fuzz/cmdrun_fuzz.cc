@@ -2,7 +2,7 @@
 // (here on the first line as line reading gives it): the same result for
 // every text, every run ends (the step limit holds), and output.txt is
 // written whole.
-#include "cmdrun/interpreter.h"
+#include "cmdrun/cmdrun.h"
 #include "common/text_input.h"
 #include "fuzz/harness.h"
 

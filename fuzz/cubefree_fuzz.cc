@@ -4,7 +4,7 @@
 // code 1, a bad token with 106.
 #include "common/cp866.h"
 #include "common/text_input.h"
-#include "cubefree/sequence_search.h"
+#include "cubefree/cubefree.h"
 #include "fuzz/harness.h"
 
 namespace {

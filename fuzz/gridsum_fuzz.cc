@@ -10,7 +10,7 @@
 #include "common/stop.h"
 #include "common/text_input.h"
 #include "fuzz/harness.h"
-#include "gridsum/grid.h"
+#include "gridsum/gridsum.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ Expected model(const std::string& text) {
   try {
     const i16 a = in.read_int16(), b = in.read_int16(), m = in.read_int16(), n = in.read_int16();
     in.skip_line();
-    if (m > 1000 || n > 1000) return {etudes::gridsum::kTooManyCode, {}};
+    if (m > 1000 || n > 1000) return {etudes::gridsum::kExitTooMany, {}};
     std::vector<std::int64_t> columns, rows;
     for (int k = 0; k < m; ++k) columns.push_back(in.read_int16());
     in.skip_line();
@@ -50,6 +50,6 @@ Expected model(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace etudes::fuzz;
   std::string text(bytes(data, size));
-  check_data_file_run(etudes::gridsum::run, text, {0, etudes::gridsum::kTooManyCode}, model(text), "the room formulas");
+  check_data_file_run(etudes::gridsum::run, text, {0, etudes::gridsum::kExitTooMany}, model(text), "the room formulas");
   return 0;
 }

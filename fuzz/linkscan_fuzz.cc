@@ -8,7 +8,7 @@
 #include "common/stop.h"
 #include "common/text_input.h"
 #include "fuzz/harness.h"
-#include "linkscan/link_checker.h"
+#include "linkscan/linkscan.h"
 
 namespace {
 
@@ -43,14 +43,14 @@ Expected model(const std::string& text) {
     return {stop.code, {}};
   }
   in.skip_line();
-  if (n < 1 || n > 100) return {etudes::linkscan::kBadInputCode, {}};
+  if (n < 1 || n > 100) return {etudes::linkscan::kExitBadInput, {}};
   std::vector<std::string> names(n + 1);
   std::vector<std::vector<std::string>> scanned(n + 1);  // each page's lines before its end line
   for (int i = 1; i <= n; ++i) {
-    if (in.at_end()) return {etudes::linkscan::kBadInputCode, {}};
+    if (in.at_end()) return {etudes::linkscan::kExitBadInput, {}};
     names[i] = upper(in.read_whole_line(32));
     for (;;) {
-      if (in.at_end()) return {etudes::linkscan::kBadInputCode, {}};
+      if (in.at_end()) return {etudes::linkscan::kExitBadInput, {}};
       std::string line = upper(in.read_whole_line(255));
       if (line.find("<END>") != std::string::npos) break;
       scanned[i].push_back(line);
@@ -81,6 +81,6 @@ Expected model(const std::string& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace etudes::fuzz;
   std::string text(bytes(data, size));
-  check_data_file_run(etudes::linkscan::run, text, {0, etudes::linkscan::kBadInputCode}, model(text), "the link rules");
+  check_data_file_run(etudes::linkscan::run, text, {0, etudes::linkscan::kExitBadInput}, model(text), "the link rules");
   return 0;
 }

@@ -7,7 +7,7 @@
 #include "common/cp866.h"
 #include "common/text_input.h"
 #include "fuzz/harness.h"
-#include "longmul/long_multiply.h"
+#include "longmul/longmul.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // (106) or an interval beyond the Real range (205), and nothing else; the
 // sampling ends for every interval.
 #include "fuzz/harness.h"
-#include "plotfx/plotter.h"
+#include "plotfx/plotfx.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   etudes::fuzz::use_offscreen_screen();

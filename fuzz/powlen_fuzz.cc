@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace etudes::fuzz;
   std::string text(bytes(data, size));
   Outcome o = run_twice(etudes::powlen::run, {}, {{"input.txt", text}});
-  expect_exit_code(o, {0, etudes::powlen::kBadBaseExitCode}, {106});
+  expect_exit_code(o, {0, etudes::powlen::kExitBadBase}, {106});
   expect_data_file_outcome(o, "output.txt", {"input.txt"});
   if (o.exit_code == 106) return 0;
 
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const i16 base = in.read_int16();
   const i16 exponent = in.read_int16();
   if (base < 0 || base > 99) {
-    if (o.exit_code != etudes::powlen::kBadBaseExitCode) fail("a base beyond two digits was taken", o);
+    if (o.exit_code != etudes::powlen::kExitBadBase) fail("a base beyond two digits was taken", o);
     return 0;
   }
   if (o.exit_code != 0) fail("a good base refused", o);

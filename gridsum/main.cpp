@@ -1,4 +1,4 @@
-#include "gridsum/grid.h"
+#include "gridsum/gridsum.h"
 
 namespace {
 

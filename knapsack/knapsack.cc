@@ -29,7 +29,7 @@ int run(Io& io) {
   if (!file) runtime_error_stop(error);
   TextInput in(std::move(file));
   Items items;
-  if (!read_items(in, items)) end_program(1);
+  if (!read_items(in, items)) end_program(kExitBadCount);
   in.close();
   io.console.write_line(result_text(best_value(items)));
   return 0;

@@ -4,7 +4,7 @@
 //
 // rukzak.dat holds N (2 to 100, a 16-bit integer token), then N weights, then
 // N values (real tokens); missing numbers read as 0. N out of range ends the
-// run with exit code 1 and no output; a missing file or a bad token is the
+// run with kExitBadCount and no output; a missing file or a bad token is the
 // run-time error stop (2, 106, ...); a sum beyond the Real range is 205.
 #pragma once
 
@@ -17,6 +17,7 @@
 namespace etudes::knapsack {
 
 inline constexpr std::string_view kDataFile = "rukzak.dat";
+constexpr int kExitBadCount = 1;
 
 // Reads N and the items from `in`. False, with nothing more read, when N is
 // below 2 or above 100.

@@ -1,4 +1,4 @@
-#include "linkscan/link_checker.h"
+#include "linkscan/linkscan.h"
 
 namespace {
 

@@ -42,7 +42,7 @@ int run(Io& io) {
           [&] {
             if (base < 0 || base > kMaxBase) {
               io.console.write_line(kBadBase);
-              end_program(kBadBaseExitCode);
+              end_program(kExitBadBase);
             }
             digit_count = power_length(io.console, base, exponent);
             show_on_top_line(io.console, digit_count);

@@ -4,7 +4,7 @@
 // the power to output.txt (no line end).
 //
 // N must be 0 to 99: another N is reported on the console and ends the run
-// with kBadBaseExitCode, before output.txt is touched. A P below 2 means no
+// with kExitBadBase, before output.txt is touched. A P below 2 means no
 // multiplication: the count is that of N itself.
 #pragma once
 
@@ -15,7 +15,7 @@
 namespace etudes::powlen {
 
 constexpr std::string_view kBadBase = "N must be from 0 to 99!";
-constexpr int kBadBaseExitCode = 3;
+constexpr int kExitBadBase = 3;
 
 // The program: input.txt -> output.txt, progress on the screen console.
 int run(Io& io);

@@ -64,7 +64,7 @@ TEST(Powlen, BasesOutsideTwoDigitsAreRefused) {
   for (std::string input : {"100 2", "-1 5", "-99 1", "32767 0", "100000 2"}) {
     auto r = testkit::run({.program = "powlen",
                            .files = {{"input.txt", input}, {"output.txt", "old"}}});
-    EXPECT_EQ(r.exit_code, kBadBaseExitCode) << input;
+    EXPECT_EQ(r.exit_code, kExitBadBase) << input;
     EXPECT_EQ(r.out, std::string(kBadBase) + "\r\n") << input;
     EXPECT_EQ(r.files["output.txt"], "old") << input;
   }

@@ -1,4 +1,4 @@
-#include "queenmate/game.h"
+#include "queenmate/queenmate.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "stepdraw/figure.h"
+#include "stepdraw/stepdraw.h"
 
 namespace {
 

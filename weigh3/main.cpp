@@ -1,4 +1,4 @@
-#include "weigh3/weighing.h"
+#include "weigh3/weigh3.h"
 
 namespace {
 

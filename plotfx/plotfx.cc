@@ -1,4 +1,4 @@
-#include "plotfx/plotter.h"
+#include "plotfx/plotfx.h"
 
 #include <cmath>
 #include <limits>
@@ -13,13 +13,6 @@ namespace etudes::plotfx {
 namespace {
 
 using namespace etudes::gfx;
-
-// "Ввод данных закончился": the typed input ended before the bounds were
-// accepted, so the question could never be answered.
-constexpr std::string_view kInputEndedMessage =
-    "\x82\xa2\xae\xa4 \xa4\xa0\xad\xad\xeb\xe5 \xa7\xa0\xaa\xae\xad\xe7\xa8\xab\xe1\xef";
-constexpr int kGraphicsFailedExitCode = 1;
-constexpr int kInputEndedExitCode = 2;
 
 // The frame's inner area keeps 10 pixels free on every side; the span of the
 // samples is the screen size less 19 pixels.
@@ -47,7 +40,7 @@ void open_graphics_screen(Console& console) {
   if (GraphResult() != kGraphOk) {
     console.write_line();
     console.write(kGraphicsFailedMessage);
-    end_program(kGraphicsFailedExitCode);
+    end_program(kExitGraphicsError);
   }
 }
 
@@ -93,7 +86,7 @@ Bounds ask_bounds(Console& console) {
     if (in.at_end()) {
       console.write_line();
       console.write_line(kInputEndedMessage);
-      end_program(kInputEndedExitCode);
+      end_program(kExitInputEnded);
     }
     Bounds bounds;
     bounds.left = read_bound(console);

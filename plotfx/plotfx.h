@@ -39,6 +39,13 @@ constexpr std::string_view kBoundsOrderMessage =
 constexpr std::string_view kGraphicsFailedMessage =
     "\x8d\xa5 \xac\xae\xa3\xe3 \xa8\xad\xa8\xe6\xa8\xa0\xab\xa8\xa7\xa8\xe0\xae\xa2\xa0\xe2\xec "
     "\xa3\xe0\xa0\xe4\xa8\xaa\xe3!";  // "Не могу инициализировать графику!"
+// "Ввод данных закончился": the typed input ended before the bounds were
+// accepted, so the question could never be answered.
+constexpr std::string_view kInputEndedMessage =
+    "\x82\xa2\xae\xa4 \xa4\xa0\xad\xad\xeb\xe5 \xa7\xa0\xaa\xae\xad\xe7\xa8\xab\xe1\xef";
+
+constexpr int kExitGraphicsError = 1;
+constexpr int kExitInputEnded = 2;
 
 struct Bounds {
   Real left = 0;

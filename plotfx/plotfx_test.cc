@@ -1,4 +1,4 @@
-#include "plotfx/plotter.h"
+#include "plotfx/plotfx.h"
 
 #include <gtest/gtest.h>
 

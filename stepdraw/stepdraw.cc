@@ -1,4 +1,4 @@
-#include "stepdraw/figure.h"
+#include "stepdraw/stepdraw.h"
 
 #include "common/stop.h"
 #include "gfx/graph.h"
@@ -9,7 +9,6 @@ namespace {
 
 using namespace etudes::gfx;
 
-constexpr int kGraphicsErrorExitCode = 1;
 // The figure's grid: 9 by 7 cells within a margin of 10 pixels.
 constexpr i16 kMargin = 10;
 constexpr i16 kColumns = 9;
@@ -21,7 +20,7 @@ void open_graphics_screen(Console& console) {
   InitGraph(driver, mode, " ");
   if (GraphResult() != kGraphOk) {
     console.write_line(kGraphicsError);
-    end_program(kGraphicsErrorExitCode);
+    end_program(kExitGraphicsError);
   }
 }
 

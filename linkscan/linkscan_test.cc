@@ -1,4 +1,4 @@
-#include "linkscan/link_checker.h"
+#include "linkscan/linkscan.h"
 
 #include <gtest/gtest.h>
 
@@ -128,7 +128,7 @@ TEST(Linkscan, HundredPagesAndMoreThan32767Lines) {
 TEST(Linkscan, PageCountOutsideOneToHundredIsRefused) {
   for (const std::string first : {"0", "-1", "101", "", "65536"}) {
     auto r = run_with(first.empty() ? "" : lines({first, "A", "<END>"}), {{"output.txt", "old"}});
-    EXPECT_EQ(r.exit_code, kBadInputCode) << first;
+    EXPECT_EQ(r.exit_code, kExitBadInput) << first;
     EXPECT_EQ(r.out, std::string(kBadPageCount) + "\r\n") << first;
     EXPECT_EQ(r.files["output.txt"], "old") << first;
     EXPECT_FALSE(r.has_file("input.$$$")) << first;
@@ -151,7 +151,7 @@ TEST(Linkscan, InputEndingBeforeEveryPageIsClosedIsRefused) {
   };
   for (const auto& c : cases) {
     auto r = run_with(c.input, {{"output.txt", "old"}});
-    EXPECT_EQ(r.exit_code, kBadInputCode) << c.input;
+    EXPECT_EQ(r.exit_code, kExitBadInput) << c.input;
     EXPECT_EQ(r.out, unclosed_page_message(c.page) + "\r\n") << c.input;
     EXPECT_EQ(r.files["output.txt"], "old") << c.input;
     EXPECT_FALSE(r.has_file("input.$$$")) << c.input;

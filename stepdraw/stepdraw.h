@@ -20,6 +20,10 @@ constexpr std::string_view kContinueMessage = "Press ENTER to continue...";
 constexpr std::string_view kExitMessage = "Press ENTER to exit...";
 constexpr std::string_view kGraphicsError = "Graphics error!";
 
+// Exit codes: 0 after the last Enter; kExitGraphicsError when the graphics
+// screen cannot be opened.
+constexpr int kExitGraphicsError = 1;
+
 struct Move {
   i16 dx;
   i16 dy;

@@ -1,4 +1,4 @@
-#include "queenmate/game.h"
+#include "queenmate/queenmate.h"
 
 #include <string_view>
 
@@ -13,12 +13,6 @@ namespace etudes::queenmate {
 namespace {
 
 using namespace etudes::gfx;
-
-// "Ваш ход (x y)?"
-constexpr std::string_view kPrompt = "\x82\xA0\xE8 \xE5\xAE\xA4 (x y)?";
-constexpr std::string_view kRefused = "Error!";
-constexpr std::string_view kGraphicsError = "Graphics error!";
-constexpr std::string_view kInputEnded = "Input ended before the game was over.";
 
 constexpr i16 kLineColour = kCyan;
 constexpr i16 kUserColour = kBrown;
@@ -58,7 +52,7 @@ void OpenGraphicsScreen(Io& io) {
   InitGraph(driver, mode, " ");
   if (GraphResult() != kGraphOk) {
     io.console.write_line(kGraphicsError);
-    end_program(kGraphicsErrorExitCode);
+    end_program(kExitGraphicsError);
   }
 }
 
@@ -126,7 +120,7 @@ void AskUserMove(Io& io, Position& position) {
     if (in.at_end()) {
       io.console.write_line();
       io.console.write_line(kInputEnded);
-      end_program(kInputEndedExitCode);
+      end_program(kExitInputEnded);
     }
     const i16 x = in.read_int16();
     const i16 y = in.read_int16();

@@ -1,4 +1,4 @@
-#include "bridge/crossing.h"
+#include "bridge/bridge.h"
 
 #include <array>
 
@@ -28,7 +28,7 @@ int run(Io& io) {
             people = in.read_int16();
             if (people < 1 || people > kMaxPeople) {
               io.console.write_line(kBadCount);
-              end_program(kBadCountCode);
+              end_program(kExitBadCount);
             }
             limit = in.read_int16();
             for (i16 i = 0; i < people; ++i) times[static_cast<std::size_t>(i)] = in.read_int16();

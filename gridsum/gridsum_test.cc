@@ -1,4 +1,4 @@
-#include "gridsum/grid.h"
+#include "gridsum/gridsum.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +106,7 @@ TEST(Gridsum, ListsOfAThousandFitOneMoreIsRefused) {
     auto refused = testkit::run({.program = "gridsum",
                                  .files = {{"input.txt", first_line + positions(1, 1001) + positions(1, 1001)},
                                            {"output.txt", "old"}}});
-    EXPECT_EQ(refused.exit_code, kTooManyCode) << first_line;
+    EXPECT_EQ(refused.exit_code, kExitTooMany) << first_line;
     EXPECT_EQ(refused.out, std::string(kTooMany) + "\r\n");
     EXPECT_EQ(refused.files["output.txt"], "old");
   }

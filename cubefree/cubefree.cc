@@ -1,4 +1,4 @@
-#include "cubefree/sequence_search.h"
+#include "cubefree/cubefree.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,11 +9,6 @@
 namespace etudes::cubefree {
 
 namespace {
-
-// "Введите длину последовательности:"
-constexpr std::string_view kPrompt =
-    "\x82\xa2\xa5\xa4\xa8\xe2\xa5 \xa4\xab\xa8\xad\xe3 "
-    "\xaf\xae\xe1\xab\xa5\xa4\xae\xa2\xa0\xe2\xa5\xab\xec\xad\xae\xe1\xe2\xa8:";
 
 i16 at(const Sequence& sequence, int position) { return sequence[static_cast<std::size_t>(position)]; }
 

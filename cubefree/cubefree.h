@@ -10,11 +10,17 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "common/int16.h"
 #include "common/program.h"
 
 namespace etudes::cubefree {
+
+// "Введите длину последовательности:"
+constexpr std::string_view kPrompt =
+    "\x82\xa2\xa5\xa4\xa8\xe2\xa5 \xa4\xab\xa8\xad\xe3 "
+    "\xaf\xae\xe1\xab\xa5\xa4\xae\xa2\xa0\xe2\xa5\xab\xec\xad\xae\xe1\xe2\xa8:";
 
 constexpr i16 kMinLength = 2;
 constexpr i16 kMaxLength = 1000;

@@ -19,6 +19,18 @@
 
 namespace etudes::longmul {
 
+constexpr std::string_view kFirstPrompt = "\x91\xe2\xe0\xae\xaa\xa0 1:";     // "Строка 1:"
+constexpr std::string_view kSecondPrompt = "\x91\xe2\xe0\xae\xaa\xa0 2:";    // "Строка 2:"
+constexpr std::string_view kResultTitle = "\x90\xa5\xa7\xe3\xab\xec\xe2\xa0\xe2:";  // "Результат:"
+// "В строке N допустимы только цифры от 0 до 9!"
+constexpr std::string_view kOnlyDigitsBefore = "\x82 \xe1\xe2\xe0\xae\xaa\xa5 ";
+constexpr std::string_view kOnlyDigitsAfter =
+    " \xa4\xae\xaf\xe3\xe1\xe2\xa8\xac\xeb \xe2\xae\xab\xec\xaa\xae \xe6\xa8\xe4\xe0\xeb \xae\xe2 0 \xa4\xae 9!";
+// "Числа слишком длинные: в сумме больше 100 цифр!"
+constexpr std::string_view kTooLong =
+    "\x97\xa8\xe1\xab\xa0 \xe1\xab\xa8\xe8\xaa\xae\xac \xa4\xab\xa8\xad\xad\xeb\xa5: \xa2 \xe1\xe3\xac\xac\xa5 "
+    "\xa1\xae\xab\xec\xe8\xa5 100 \xe6\xa8\xe4\xe0!";
+
 constexpr int kResultDigits = 100;
 constexpr std::size_t kLineCapacity = 255;
 

@@ -19,7 +19,7 @@ namespace etudes::bridge {
 constexpr i16 kMaxPeople = 10;
 // Exit code and message for a person count outside 1 to kMaxPeople: the
 // table has no room beyond 10, and with no one there is no time to take.
-constexpr int kBadCountCode = 3;
+constexpr int kExitBadCount = 3;
 constexpr std::string_view kBadCount = "The number of people in INPUT.TXT must be 1 to 10!";
 
 // The escorted total of `times` (a[1] first; at least one time): a[N] for

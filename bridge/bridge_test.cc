@@ -1,4 +1,4 @@
-#include "bridge/crossing.h"
+#include "bridge/bridge.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,7 @@ TEST(Bridge, PersonCountOutsideOneToTenIsRefusedAndOutputUntouched) {
   for (const std::string input : {"0 5", "-1 5 7", "11 100 1 1 1 1 1 1 1 1 1 1 1", "", "65547 1 1"}) {
     auto r = testkit::run({.program = "bridge",
                            .files = {{"input.txt", input}, {"output.txt", "old"}}});
-    EXPECT_EQ(r.exit_code, kBadCountCode) << input;
+    EXPECT_EQ(r.exit_code, kExitBadCount) << input;
     EXPECT_EQ(r.out, std::string(kBadCount) + "\r\n") << input;
     EXPECT_EQ(r.files["output.txt"], "old") << input;
   }

@@ -21,7 +21,7 @@ namespace etudes::gridsum {
 // The room in each list of positions.
 constexpr i16 kMaxPositions = 1000;
 // Exit code and message for a list longer than kMaxPositions.
-constexpr int kTooManyCode = 3;
+constexpr int kExitTooMany = 3;
 constexpr std::string_view kTooMany = "More than 1000 line positions in a list of INPUT.TXT!";
 
 struct CellCounts {

@@ -16,7 +16,7 @@
 // link. The end line of a page is never scanned.
 //
 // Exit codes: 1 input.txt cannot be opened, 2 input.$$$ cannot be created,
-// 3 output.txt cannot be created, kBadInputCode for a page count outside 1 to
+// 3 output.txt cannot be created, kExitBadInput for a page count outside 1 to
 // 100 or an input that ends before every page is closed. input.$$$ is deleted
 // before output.txt is created and is gone after every run that created it.
 #pragma once
@@ -36,11 +36,11 @@ constexpr std::size_t kLineCapacity = 255;
 
 constexpr std::string_view kScratchFile = "input.$$$";
 constexpr std::string_view kCantOpenScratch = "Can't open INPUT.$$$ to write data!";
-constexpr int kScratchErrorCode = 2;
-constexpr int kOutputErrorCode = 3;
+constexpr int kExitScratchError = 2;
+constexpr int kExitOutputError = 3;
 
 // Refusals of input.txt that the tables cannot hold or that never ends a page.
-constexpr int kBadInputCode = 4;
+constexpr int kExitBadInput = 4;
 constexpr std::string_view kBadPageCount = "The number of pages in INPUT.TXT must be 1 to 100!";
 // "INPUT.TXT ends before page <n> is closed by <END>!"
 std::string unclosed_page_message(int page);

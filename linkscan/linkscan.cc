@@ -1,4 +1,4 @@
-#include "linkscan/link_checker.h"
+#include "linkscan/linkscan.h"
 
 #include <array>
 #include <bitset>
@@ -20,7 +20,7 @@ constexpr std::string_view kLinkMark = "HREF";
 
 [[noreturn]] void refuse(Io& io, std::string_view message) {
   io.console.write_line(message);
-  end_program(kBadInputCode);
+  end_program(kExitBadInput);
 }
 
 // Line numbers of input.$$$ are counted in 64 bits, so any number of lines
@@ -184,7 +184,7 @@ int run(Io& io) {
             std::unique_ptr<ByteSink> sink = scratch.create(&error);
             if (!sink) {
               io.console.write_line(kCantOpenScratch);
-              end_program(kScratchErrorCode);
+              end_program(kExitScratchError);
             }
             TextOutput copy(std::move(sink));
             checker.copy_pages(in, copy);
@@ -200,7 +200,7 @@ int run(Io& io) {
             scratch.remove();
           },
       .write = [&](TextOutput& out) { out.write(checker.counts_text()); },
-      .output_error_code = kOutputErrorCode,
+      .output_error_code = kExitOutputError,
   });
 }
 

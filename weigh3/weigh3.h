@@ -8,11 +8,21 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/int16.h"
 #include "common/program.h"
 
 namespace etudes::weigh3 {
+
+constexpr std::string_view kPrompt = "\x82\xa2\xa5\xa4\xa8\xe2\xa5 \xa2\xa5\xe1 \xa3\xe0\xe3\xa7\xa0:";  // "Введите вес груза:"
+constexpr std::string_view kWeight = "\x83\xa8\xe0\xee \xa2 ";  // "Гирю в "
+// " грамм положить на правую чашу"
+constexpr std::string_view kRightPan =
+    " \xa3\xe0\xa0\xac\xac \xaf\xae\xab\xae\xa6\xa8\xe2\xec \xad\xa0 \xaf\xe0\xa0\xa2\xe3\xee \xe7\xa0\xe8\xe3";
+// " грамм положить на  левую чашу"
+constexpr std::string_view kLeftPan =
+    " \xa3\xe0\xa0\xac\xac \xaf\xae\xab\xae\xa6\xa8\xe2\xec \xad\xa0  \xab\xa5\xa2\xe3\xee \xe7\xa0\xe8\xe3";
 
 constexpr i16 kMinLoad = 3;
 constexpr int kExitBadLoad = 1;

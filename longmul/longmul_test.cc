@@ -1,4 +1,4 @@
-#include "longmul/long_multiply.h"
+#include "longmul/longmul.h"
 
 #include <gtest/gtest.h>
 

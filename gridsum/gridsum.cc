@@ -1,4 +1,4 @@
-#include "gridsum/grid.h"
+#include "gridsum/gridsum.h"
 
 #include <vector>
 
@@ -52,7 +52,7 @@ int run(Io& io) {
             in.skip_line();
             if (column_count > kMaxPositions || row_count > kMaxPositions) {
               io.console.write_line(kTooMany);
-              end_program(kTooManyCode);
+              end_program(kExitTooMany);
             }
             column_lines = read_positions(in, column_count);
             in.skip_line();  // the rest of the last column line's line, or a whole line
