@@ -15,7 +15,7 @@ using Launch = etudes::testkit::Run;
 
 std::vector<std::string> programs() {
   std::vector<std::string> names;
-  std::stringstream list(ETUDES_USAGE_PROGRAMS);
+  std::stringstream list(ETUDES_PROGRAM_NAMES);
   for (std::string name; std::getline(list, name, ',');) names.push_back(name);
   return names;
 }
