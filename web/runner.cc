@@ -6,20 +6,20 @@
 
 #include <string_view>
 
-#include "bridge/crossing.h"
-#include "cmdrun/interpreter.h"
+#include "bridge/bridge.h"
+#include "cmdrun/cmdrun.h"
 #include "common/program.h"
 #include "common/web_console.h"
-#include "cubefree/sequence_search.h"
-#include "gridsum/grid.h"
+#include "cubefree/cubefree.h"
+#include "gridsum/gridsum.h"
 #include "knapsack/knapsack.h"
-#include "linkscan/link_checker.h"
-#include "longmul/long_multiply.h"
-#include "plotfx/plotter.h"
+#include "linkscan/linkscan.h"
+#include "longmul/longmul.h"
+#include "plotfx/plotfx.h"
 #include "powlen/powlen.h"
-#include "queenmate/game.h"
-#include "stepdraw/figure.h"
-#include "weigh3/weighing.h"
+#include "queenmate/queenmate.h"
+#include "stepdraw/stepdraw.h"
+#include "weigh3/weigh3.h"
 #include "wordhist/wordhist.h"
 
 namespace etudes {
