@@ -4,6 +4,8 @@
 
 #include <cerrno>
 
+#include "common/restore.h"
+
 namespace etudes {
 
 namespace {
@@ -17,11 +19,13 @@ void set_input_pump(InputPump* pump) { g_pump = pump; }
 InputPump* input_pump() { return g_pump; }
 
 void notify_wait_begins(WaitKind kind) {
+  run_resumers_if_continued();
   if (g_pump != nullptr) g_pump->wait_begins(kind);
 }
 
 bool wait_for_input(int fd, std::string* keys) {
   for (;;) {
+    run_resumers_if_continued();  // a stop and continue interrupts the poll
     if (g_pump != nullptr) {
       g_pump->pump(keys);
       if (!keys->empty()) return false;

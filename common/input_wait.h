@@ -36,6 +36,8 @@ void notify_wait_begins(WaitKind kind);
 
 // Waits until `fd` is readable or the pump yields keys (appended to *keys).
 // Returns true when fd is readable. Without a pump it simply blocks on fd.
+// After a stop (Ctrl-Z) and continue, the resumers (restore.h) run here and
+// in notify_wait_begins.
 bool wait_for_input(int fd, std::string* keys);
 
 }  // namespace etudes

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <csignal>
+#include <new>
 
 #include "common/restore.h"
 #include "common/stop.h"
@@ -17,6 +18,8 @@ int report_runtime_error(Io& io, const RuntimeErrorStop& stop) {
     io.console.flush();
   } catch (const RuntimeErrorStop&) {
     io.console.discard_output();  // the console itself fails: only the code remains
+  } catch (const std::bad_alloc&) {
+    io.console.discard_output();
   }
   return stop.code;
 }
@@ -32,6 +35,9 @@ int run_program(ProgramMain program, Io& io, void (*at_end)()) {
   } catch (const RuntimeErrorStop& stop) {
     if (at_end) at_end();
     return report_runtime_error(io, stop);
+  } catch (const std::bad_alloc&) {
+    if (at_end) at_end();
+    return report_runtime_error(io, out_of_memory_stop());
   }
   if (at_end) at_end();
   try {
@@ -39,6 +45,9 @@ int run_program(ProgramMain program, Io& io, void (*at_end)()) {
   } catch (const RuntimeErrorStop& stop) {
     io.console.discard_output();
     return stop.code;
+  } catch (const std::bad_alloc&) {
+    io.console.discard_output();
+    return rt::kOutOfMemory;
   }
   return code;
 }
@@ -60,14 +69,23 @@ int program_entry(ProgramMain program, const Usage& usage, int argc, char** argv
                   ConsoleKind kind) {
   hold_closed_std_streams();
   if (auto answered = answer_command_line(usage, argc, argv)) return *answered;
+  install_way_out_handlers();
+  install_out_of_memory_handler();
   // A closed pipe, or a file grown past the size limit, is a failed write
   // (reported by its error number), not a silent death by signal.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
-  std::unique_ptr<Console> console = make_process_console(kind);
-  DiskFiles files;
-  Io io{*console, files};
-  return run_program(program, io, run_restorers);
+  try {
+    std::unique_ptr<Console> console = make_process_console(kind);
+    DiskFiles files;
+    Io io{*console, files};
+    return run_program(program, io, run_restorers);
+  } catch (const std::bad_alloc&) {
+    // No memory even for the console: the message goes out as it is.
+    run_restorers();
+    write_runtime_error(1, out_of_memory_stop());
+    return rt::kOutOfMemory;
+  }
 }
 
 }  // namespace etudes

@@ -72,7 +72,7 @@ TEST_F(AtTheTerminal, EditingKeysGiveTheLineAndTheEcho) {
       {"ctrl-h", "ab\bc\r", "ab\b \bc\r\r\n", "ac"},
       {"ctrl-s", "ab\x13" "c\r", "ab\b \bc\r\r\n", "ac"},
       {"ctrl-a", "abc\x01" "d\r", std::string("abc") + kErase3 + "d\r\r\n", "d"},
-      {"other controls, ctrl-z and ctrl-v too", "a\x1a\x02\x16\x11\tb\r", "ab\r\r\n", "ab"},
+      {"other controls, ctrl-v too (ctrl-z stops the program)", "a\x02\x16\x11\tb\r", "ab\r\r\n", "ab"},
       {"arrows and function keys", "ab\x1b[A\x1b[D\x1bOP\x1b[15~\x1b[[A\x1b[1;5C" "c\r", "abc\r\r\n", "abc"},
       {"alt and a key", "a\x1bxb\r", "ab\r\r\n", "ab"},
       {"empty line", "\r", "\r\r\n", ""},

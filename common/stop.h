@@ -1,6 +1,7 @@
 // How a run ends early. A program ends its run by throwing one of these; the
 // program runner (program.h) catches it, writes what is due on the console and
-// turns it into the exit code. Nothing else in the system throws.
+// turns it into the exit code. Nothing else in the system throws, apart from
+// the standard library's std::bad_alloc when memory is refused.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,7 @@ constexpr int kInvalidNumber = 106;
 constexpr int kDivisionByZero = 200;
 constexpr int kFloatOverflow = 205;
 constexpr int kInvalidFloatOp = 207;
+constexpr int kOutOfMemory = 203;
 }  // namespace rt
 
 // Ends the run with exit code `code` (the message, if any, is already out).
@@ -43,6 +45,19 @@ constexpr int kInvalidFloatOp = 207;
 
 // The text the console shows for a run-time error stop, with its CR LF.
 std::string runtime_error_text(const RuntimeErrorStop& stop);
+// The same text written straight to `fd`, without allocating memory (for
+// when there is none left).
+void write_runtime_error(int fd, const RuntimeErrorStop& stop);
+
+// A refused memory request ends the run like any failure the program does not
+// test itself: std::bad_alloc, caught by the program runner, becomes the
+// run-time error stop 203 (out of memory). The handler installed here
+// remembers where the request was made; when not even the exception can be
+// made, std::terminate writes the same message and ends with 203. Install
+// after install_way_out_handlers (restore.h).
+void install_out_of_memory_handler();
+// The run-time error stop for the last refused memory request.
+RuntimeErrorStop out_of_memory_stop();
 
 // The DOS error number for a failed open, create, close or delete.
 int dos_error_from_errno(int err);

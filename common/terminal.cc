@@ -12,11 +12,17 @@ namespace {
 constexpr unsigned char kEsc = 27;
 
 termios g_saved_mode;
+termios g_raw_mode;
 int g_raw_fd = -1;
 
-// Async-signal-safe: runs on every way out.
+// Async-signal-safe: runs on every way out and before a stop.
 void restore_mode() {
   if (g_raw_fd >= 0) ::tcsetattr(g_raw_fd, TCSANOW, &g_saved_mode);
+}
+
+// Async-signal-safe: runs when the program continues after a stop.
+void reenter_raw_mode() {
+  if (g_raw_fd >= 0) ::tcsetattr(g_raw_fd, TCSANOW, &g_raw_mode);
 }
 
 bool is_final_byte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
@@ -35,17 +41,18 @@ int utf8_continuations(unsigned char b) {
 bool enter_raw_mode(int fd) {
   termios mode;
   if (::isatty(fd) == 0 || ::tcgetattr(fd, &mode) != 0) return false;
-  if (g_raw_fd < 0) {
-    g_saved_mode = mode;
-    g_raw_fd = fd;
-    add_restorer(restore_mode);
-  }
+  const bool first = g_raw_fd < 0;
+  if (first) g_saved_mode = mode;
   mode.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
   mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
   mode.c_lflag |= ISIG;
   mode.c_cc[VMIN] = 1;
   mode.c_cc[VTIME] = 0;
-  mode.c_cc[VSUSP] = _POSIX_VDISABLE;
+  g_raw_mode = mode;
+  if (first) {
+    g_raw_fd = fd;
+    add_restorer(restore_mode, reenter_raw_mode);
+  }
   return ::tcsetattr(fd, TCSANOW, &mode) == 0;
 }
 

@@ -2,10 +2,11 @@
 // it sends into the keys of the console's line input.
 //
 // Raw mode: no line editing or echo by the terminal, Enter arrives as CR, and
-// Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-Z arrive as keys (flow control and the
-// suspend key are off); Ctrl-C and Ctrl-\ still end the program by signal.
-// Output processing is left as it is. The mode the terminal had is put back
-// on every way out (through restore.h).
+// Ctrl-S, Ctrl-Q and Ctrl-V arrive as keys (flow control is off); Ctrl-C and
+// Ctrl-\ still end the program by signal and Ctrl-Z stops it. Output
+// processing is left as it is. The mode the terminal had is put back on
+// every way out and before a stop, and raw mode is set again when the
+// program continues (through restore.h).
 //
 // Decoding: the escape sequences that arrow, function and editing keys send
 // (ESC [ ..., ESC O ..., ESC [ [ x) and Alt combinations (ESC and a key) are

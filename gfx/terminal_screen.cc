@@ -59,10 +59,20 @@ void set_echo(bool on) {
   ::tcsetattr(0, TCSANOW, &t);
 }
 
-// Async-signal-safe: runs on every way out while the screen is shown.
+// Async-signal-safe: runs on every way out and before a stop while the
+// screen is shown; gives up rather than wait for a terminal that reads
+// nothing.
 void restore_terminal() {
-  write_all(kLeave, sizeof kLeave - 1);
+  write_to_terminal(1, kLeave, sizeof kLeave - 1);
   if (g_echo_was_on != 0) set_echo(true);
+}
+
+// After a stop and continue: back into the alternate screen, and the whole
+// picture drawn again by the next pump.
+void reenter_terminal() {
+  if (g_echo_was_on != 0) set_echo(false);
+  write_all(kEnter, sizeof kEnter - 1);
+  g_resized = 1;
 }
 
 void on_resize(int) { g_resized = 1; }
@@ -97,6 +107,7 @@ class TerminalScreen : public Screen {
     g_echo_was_on = ::isatty(0) && ::tcgetattr(0, &t) == 0 && (t.c_lflag & ECHO) != 0;
     if (g_echo_was_on != 0) set_echo(false);
     add_restorer(restore_terminal);
+    add_resumer(reenter_terminal);
     write_all(kEnter, sizeof kEnter - 1);
     struct sigaction sa {};
     sa.sa_handler = on_resize;
@@ -110,6 +121,7 @@ class TerminalScreen : public Screen {
   ~TerminalScreen() override {
     ::sigaction(SIGWINCH, &g_old_winch, nullptr);
     remove_restorer(restore_terminal);
+    remove_resumer(reenter_terminal);
     restore_terminal();
     write_all(kClearText, sizeof kClearText - 1);
     g_echo_was_on = 0;

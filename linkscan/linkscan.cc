@@ -175,13 +175,17 @@ std::optional<std::string_view> link_target(std::string_view line) {
 }
 
 int run(Io& io) {
-  ScratchFile scratch(io.files, kScratchFile);  // outlives the copy's sink and source
+  ScratchFile scratch(io.files, kScratchFile, kInputFile);  // outlives the copy's sink and source
   LinkChecker checker(io);
   return run_data_file_program(io, {
       .read =
           [&](TextInput& in) {
             int error = 0;
             std::unique_ptr<ByteSink> sink = scratch.create(&error);
+            if (!sink && error == ScratchFile::kSameAsInput) {
+              io.console.write_line(kScratchIsInput);
+              end_program(kExitScratchIsInput);
+            }
             if (!sink) {
               io.console.write_line(kCantOpenScratch);
               end_program(kExitScratchError);

@@ -17,8 +17,10 @@
 //
 // Exit codes: 1 input.txt cannot be opened, 2 input.$$$ cannot be created,
 // 3 output.txt cannot be created, kExitBadInput for a page count outside 1 to
-// 100 or an input that ends before every page is closed. input.$$$ is deleted
-// before output.txt is created and is gone after every run that created it.
+// 100 or an input that ends before every page is closed, kExitScratchIsInput
+// when input.$$$ is input.txt itself. input.$$$ is deleted before output.txt
+// is created and is gone after every run that created it, however the run
+// ends; runs in one directory take turns (scratch_file.h).
 #pragma once
 
 #include <optional>
@@ -38,6 +40,10 @@ constexpr std::string_view kScratchFile = "input.$$$";
 constexpr std::string_view kCantOpenScratch = "Can't open INPUT.$$$ to write data!";
 constexpr int kExitScratchError = 2;
 constexpr int kExitOutputError = 3;
+// input.$$$ leads to input.txt itself (a link of one to the other): the run
+// is refused before anything is written.
+constexpr std::string_view kScratchIsInput = "INPUT.TXT and INPUT.$$$ are the same file!";
+constexpr int kExitScratchIsInput = 5;
 
 // Refusals of input.txt that the tables cannot hold or that never ends a page.
 constexpr int kExitBadInput = 4;

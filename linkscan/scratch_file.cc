@@ -1,5 +1,6 @@
 #include "linkscan/scratch_file.h"
 
+#include "common/restore.h"
 #include "common/stop.h"
 
 namespace etudes {
@@ -10,11 +11,20 @@ ScratchFile::~ScratchFile() {
     files_.remove(name_);  // already on the way out: a failure cannot be reported
   } catch (...) {
   }
+  drop_removal(removal_);
 }
 
 std::unique_ptr<ByteSink> ScratchFile::create(int* error) {
-  std::unique_ptr<ByteSink> sink = files_.create(name_, error);
-  if (sink) exists_ = true;
+  files_.lock_directory(kWaitingNote);
+  if (files_.same_file(name_, input_)) {
+    *error = kSameAsInput;
+    return nullptr;
+  }
+  std::unique_ptr<ByteSink> sink = files_.create_new(name_, error);
+  if (sink) {
+    exists_ = true;
+    removal_ = add_removal(name_);
+  }
   return sink;
 }
 
@@ -29,6 +39,8 @@ void ScratchFile::remove() {
   int error = files_.remove(name_);
   if (error != 0) runtime_error_stop(error);
   exists_ = false;
+  drop_removal(removal_);
+  removal_ = -1;
 }
 
 }  // namespace etudes

@@ -10,7 +10,7 @@ namespace {
 TEST(ScratchFile, RemovedWhenAStopUnwindsPastIt) {
   MemoryFiles files;
   try {
-    ScratchFile scratch(files, "tmp.$$$");
+    ScratchFile scratch(files, "tmp.$$$", "in.txt");
     int error = 0;
     auto sink = scratch.create(&error);
     ASSERT_TRUE(sink);
@@ -27,7 +27,7 @@ TEST(ScratchFile, NothingRemovedWhenItWasNeverCreated) {
   files.files["tmp.$$$"] = "someone's";
   files.uncreatable.insert("tmp.$$$");
   {
-    ScratchFile scratch(files, "tmp.$$$");
+    ScratchFile scratch(files, "tmp.$$$", "in.txt");
     int error = 0;
     EXPECT_FALSE(scratch.create(&error));
     EXPECT_EQ(error, 5);
@@ -35,9 +35,24 @@ TEST(ScratchFile, NothingRemovedWhenItWasNeverCreated) {
   EXPECT_EQ(files.files["tmp.$$$"], "someone's");
 }
 
+TEST(ScratchFile, RefusedWhenItIsTheInputItself) {
+  MemoryFiles files;
+  files.files["in.txt"] = "pages";
+  files.files["tmp.$$$"] = "pages";
+  files.same.insert({"in.txt", "tmp.$$$"});
+  {
+    ScratchFile scratch(files, "tmp.$$$", "in.txt");
+    int error = 0;
+    EXPECT_FALSE(scratch.create(&error));
+    EXPECT_EQ(error, ScratchFile::kSameAsInput);
+  }
+  EXPECT_EQ(files.files["in.txt"], "pages");
+  EXPECT_EQ(files.files["tmp.$$$"], "pages");
+}
+
 TEST(ScratchFile, RemoveAndOpenFailuresAreRuntimeErrors) {
   MemoryFiles files;
-  ScratchFile scratch(files, "tmp.$$$");
+  ScratchFile scratch(files, "tmp.$$$", "in.txt");
   int error = 0;
   ASSERT_TRUE(scratch.create(&error));
   scratch.remove();
