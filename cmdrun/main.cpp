@@ -23,5 +23,5 @@ constexpr std::string_view kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  return etudes::program_entry(etudes::cmdrun::run, {"cmdrun", kHelp}, argc, argv);
+  return etudes::program_entry(etudes::cmdrun::run, {.name = "cmdrun", .help = kHelp, .reads_lines = true}, argc, argv);
 }

@@ -43,7 +43,8 @@ void FdSink::write(const char* p, std::size_t n) {
   while (n > 0) {
     ssize_t put = ::write(fd_, p, n);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) runtime_error_stop(write_error_from_errno(put < 0 ? errno : ENOSPC));
+    if (put == 0) errno = ENOSPC;  // the disk takes no more
+    if (put <= 0) runtime_error_stop(write_error_from_errno(errno));
     p += put;
     n -= static_cast<std::size_t>(put);
   }

@@ -18,6 +18,9 @@ namespace etudes {
 struct Usage {
   std::string_view name;
   std::string_view help;
+  // Whether the program reads its data file by lines, so that a file with
+  // LF line ends is read wrongly (the hints tell the user).
+  bool reads_lines = false;
 };
 
 // The suite's version, the one set in the build.

@@ -30,6 +30,7 @@ std::unique_ptr<ByteSource> DiskFiles::open_read(std::string_view name, int* err
   }
   if (is_directory(fd)) {
     ::close(fd);
+    errno = EISDIR;  // the cause, for whoever explains the failure
     *error = rt::kAccessDenied;
     return nullptr;
   }

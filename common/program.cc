@@ -1,16 +1,22 @@
 #include "common/program.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <new>
+#include <optional>
 
+#include "common/hints.h"
 #include "common/restore.h"
 #include "common/stop.h"
 
 namespace etudes {
 
 namespace {
+
+// The run-time error stop that ended the last run, for the process to explain.
+std::optional<RuntimeErrorStop> g_last_stop;
 
 int report_runtime_error(Io& io, const RuntimeErrorStop& stop) {
   try {
@@ -33,6 +39,7 @@ int run_program(ProgramMain program, Io& io, void (*at_end)()) {
   } catch (const ProgramStop& stop) {
     code = stop.exit_code;
   } catch (const RuntimeErrorStop& stop) {
+    g_last_stop = stop;
     if (at_end) at_end();
     return report_runtime_error(io, stop);
   } catch (const std::bad_alloc&) {
@@ -77,9 +84,16 @@ int program_entry(ProgramMain program, const Usage& usage, int argc, char** argv
   std::signal(SIGXFSZ, SIG_IGN);
   try {
     std::unique_ptr<Console> console = make_process_console(kind);
-    DiskFiles files;
+    DiskFiles disk;
+    if (!::isatty(2)) {
+      Io io{*console, disk};
+      return run_program(program, io, run_restorers);
+    }
+    HintingFiles files(disk, usage.name, usage.reads_lines, write_hint_to_stderr);
     Io io{*console, files};
-    return run_program(program, io, run_restorers);
+    int code = run_program(program, io, run_restorers);
+    if (g_last_stop) files.explain_stop(*g_last_stop);
+    return code;
   } catch (const std::bad_alloc&) {
     // No memory even for the console: the message goes out as it is.
     run_restorers();

@@ -31,7 +31,8 @@ std::uint32_t offset_in_image(void* address) {
 }  // namespace
 
 __attribute__((noinline)) void runtime_error_stop(int code) {
-  throw RuntimeErrorStop{code, offset_in_image(__builtin_return_address(0))};
+  const int system_error = errno;  // before anything here can change it
+  throw RuntimeErrorStop{code, offset_in_image(__builtin_return_address(0)), system_error};
 }
 
 namespace {

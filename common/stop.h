@@ -19,6 +19,7 @@ struct ProgramStop {
 struct RuntimeErrorStop {
   int code;
   std::uint32_t place;  // offset of the failing call in the executable
+  int system_error = 0;  // errno when the stop was raised (the cause of a failed system call)
 };
 
 // Error numbers of the run-time error stop.

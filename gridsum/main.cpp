@@ -24,5 +24,5 @@ constexpr std::string_view kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  return etudes::program_entry(etudes::gridsum::run, {"gridsum", kHelp}, argc, argv);
+  return etudes::program_entry(etudes::gridsum::run, {.name = "gridsum", .help = kHelp, .reads_lines = true}, argc, argv);
 }

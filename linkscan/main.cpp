@@ -27,5 +27,5 @@ constexpr std::string_view kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  return etudes::program_entry(etudes::linkscan::run, {"linkscan", kHelp}, argc, argv);
+  return etudes::program_entry(etudes::linkscan::run, {.name = "linkscan", .help = kHelp, .reads_lines = true}, argc, argv);
 }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -161,7 +162,13 @@ Result run(const Run& run) {
   if (run.prepare) run.prepare(dir);
 
   int in_pipe[2], out_pipe[2], err_pipe[2];
-  if (::pipe(in_pipe) != 0 || ::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) {
+  if (::pipe(in_pipe) != 0 || ::pipe(out_pipe) != 0) throw std::runtime_error("pipe failed");
+  if (run.stderr_terminal) {
+    // Read end: the terminal's master side; the program's end: its slave.
+    if (::openpty(&err_pipe[0], &err_pipe[1], nullptr, nullptr, nullptr) != 0) {
+      throw std::runtime_error("openpty failed");
+    }
+  } else if (::pipe(err_pipe) != 0) {
     throw std::runtime_error("pipe failed");
   }
   std::vector<std::string> env = environment(run);

@@ -22,6 +22,7 @@ struct Run {
   std::string stdout_path;                    // send standard output to this file
   bool close_stdout = false;                  // standard output closed
   bool broken_pipe_stdout = false;            // standard output a pipe nobody reads
+  bool stderr_terminal = false;               // standard error a pseudo-terminal (read back into err)
   std::vector<std::string> args;              // command-line arguments
   std::function<void(const std::string& dir)> prepare;  // more set-up in the dir
   long file_size_limit = -1;                  // RLIMIT_FSIZE in bytes, -1 none
