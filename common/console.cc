@@ -66,6 +66,8 @@ class StdinSource : public ByteSource {
 
   std::size_t read(char* buf, std::size_t n) override {
     while (pending_.empty()) {
+      take_typed_ahead_keys();
+      if (!pending_.empty()) break;
       if (ended_) return 0;
       std::string keys;
       if (wait_for_input(0, &keys)) {
@@ -81,6 +83,7 @@ class StdinSource : public ByteSource {
   }
 
   bool ready() override {
+    take_typed_ahead_keys();
     if (!pending_.empty() || ended_) return true;
     pollfd p{0, POLLIN, 0};
     return ::poll(&p, 1, 0) != 0;
@@ -105,7 +108,16 @@ class StdinSource : public ByteSource {
       ended_ = true;
       return;
     }
-    std::string_view bytes(block, static_cast<std::size_t>(got));
+    take_bytes(std::string_view(block, static_cast<std::size_t>(got)));
+  }
+
+  // Keys typed ahead that a query of the terminal read are taken as if
+  // standard input had just given them.
+  void take_typed_ahead_keys() {
+    if (tty_ && has_typed_ahead()) take_bytes(take_typed_ahead());
+  }
+
+  void take_bytes(std::string_view bytes) {
     if (!tty_) {
       pending_.append(bytes);
       return;

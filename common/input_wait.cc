@@ -13,7 +13,18 @@ InputPump* g_pump = nullptr;
 // How long one poll of the input lasts while a window must be served: short
 // enough for the window to repaint at the display's rate.
 constexpr int kPumpIntervalMs = 8;
+std::string g_typed_ahead;
 }  // namespace
+
+void keep_typed_ahead(std::string_view bytes) { g_typed_ahead.append(bytes); }
+
+std::string take_typed_ahead() {
+  std::string bytes;
+  bytes.swap(g_typed_ahead);
+  return bytes;
+}
+
+bool has_typed_ahead() { return !g_typed_ahead.empty(); }
 
 void set_input_pump(InputPump* pump) { g_pump = pump; }
 InputPump* input_pump() { return g_pump; }

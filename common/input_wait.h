@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace etudes {
 
@@ -33,6 +34,14 @@ InputPump* input_pump();
 
 // Tells the pump, if any, that a wait begins.
 void notify_wait_begins(WaitKind kind);
+
+// Bytes that a query of the terminal read from it and that were no answer:
+// keys the user typed ahead, as the terminal sent them. The console's reader
+// of standard input takes them before it reads standard input again.
+void keep_typed_ahead(std::string_view bytes);
+// The kept bytes (empty when there are none); they are handed out once.
+std::string take_typed_ahead();
+bool has_typed_ahead();
 
 // Waits until `fd` is readable or the pump yields keys (appended to *keys).
 // Returns true when fd is readable. Without a pump it simply blocks on fd.

@@ -10,6 +10,7 @@
 #include "common/line_editor.h"
 #include "common/stop.h"
 #include "common/terminal.h"
+#include "common/terminal_caps.h"
 
 namespace etudes {
 
@@ -40,6 +41,7 @@ class ScreenInput : public ByteSource {
   }
 
   bool ready() override {
+    take_typed_ahead_keys();
     return !lines_.empty() || ended_ || !window_keys_.empty() || !keys_.empty() ||
            !partial_.empty() || decoder_.pending() || stdin_readable(0);
   }
@@ -62,6 +64,7 @@ class ScreenInput : public ByteSource {
   void wait_for_line() {
     if (console_ != nullptr) console_->flush();
     for (;;) {
+      take_typed_ahead_keys();
       edit(&window_keys_);
       if (terminal_) edit(&keys_);
       if (!lines_.empty() || ended_) return;
@@ -101,6 +104,13 @@ class ScreenInput : public ByteSource {
     if (echo.empty() || console_ == nullptr || input_pump() != nullptr) return;
     console_->write(echo);
     console_->flush();
+  }
+
+  // Keys typed ahead that a query of the terminal read are taken as if
+  // standard input had just given them.
+  void take_typed_ahead_keys() {
+    if (!terminal_ || !has_typed_ahead()) return;
+    decoder_.feed(take_typed_ahead(), &keys_);
   }
 
   void take_stdin() {
@@ -191,7 +201,7 @@ class ScreenConsole : public Console {
 
 std::unique_ptr<Console> make_screen_console() {
   const bool terminal_in = ::isatty(kStdin) != 0 && enter_raw_mode(kStdin);
-  const bool terminal_out = ::isatty(kStdout) != 0;
+  const bool terminal_out = stdout_takes_control_sequences();
   auto input = std::make_unique<ScreenInput>(terminal_in, terminal_in && locale_is_utf8());
   ScreenInput* source = input.get();
   auto console = std::make_unique<ScreenConsole>(std::move(input), terminal_out);

@@ -18,6 +18,7 @@ Canvas::Canvas() : pixels_(kPixels, 0), visited_(kPixels, 0) { seeds_.reserve(40
 void Canvas::reset() {
   std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
   state_ = DrawState{};
+  text_.clear();
 }
 
 int Canvas::pixel(int x, int y) const {
@@ -154,32 +155,66 @@ void Canvas::flood_fill(int x, int y, int border) {
   }
 }
 
-void Canvas::draw_glyph(int x, int y, unsigned char code, int size, bool vertical) {
-  const std::uint8_t* rows = kFont8x8[code];
-  for (int gy = 0; gy < 8; ++gy) {
-    for (int gx = 0; gx < 8; ++gx) {
-      if (((rows[gy] >> (7 - gx)) & 1) == 0) continue;
-      // Turned a quarter turn counter-clockwise, the glyph's x runs upward
-      // and its y to the right.
-      int px = vertical ? x + gy * size : x + gx * size;
-      int py = vertical ? y + (7 - gx) * size : y + gy * size;
-      fill_rect(px, py, px + size - 1, py + size - 1, state_.colour);
+template <typename Fn>
+void Canvas::for_each_dot(const TextRun& run, Fn&& fn) {
+  const int size = run.size;
+  const int cell = 8 * size;
+  const int count = static_cast<int>(run.text.size());
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t* rows = kFont8x8[static_cast<unsigned char>(run.text[static_cast<std::size_t>(i)])];
+    // Vertical text reads upward: the first character at the bottom.
+    const int x = run.vertical ? run.x : run.x + i * cell;
+    const int y = run.vertical ? run.y + (count - 1 - i) * cell : run.y;
+    for (int gy = 0; gy < 8; ++gy) {
+      for (int gx = 0; gx < 8; ++gx) {
+        if (((rows[gy] >> (7 - gx)) & 1) == 0) continue;
+        // Turned a quarter turn counter-clockwise, the glyph's x runs upward
+        // and its y to the right.
+        int px = run.vertical ? x + gy * size : x + gx * size;
+        int py = run.vertical ? y + (7 - gx) * size : y + gy * size;
+        fn(px, py);
+      }
     }
   }
 }
 
 void Canvas::out_text(int x, int y, std::string_view text) {
-  const int size = state_.text_size;
-  const int cell = 8 * size;
-  const int count = static_cast<int>(text.size());
-  for (int i = 0; i < count; ++i) {
-    auto code = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
-    if (state_.vertical_text) {
-      draw_glyph(x, y + (count - 1 - i) * cell, code, size, true);
-    } else {
-      draw_glyph(x + i * cell, y, code, size, false);
+  TextRun run{x, y, state_.vertical_text, state_.text_size, state_.colour, std::string(text)};
+  for_each_dot(run, [&](int px, int py) { fill_rect(px, py, px + run.size - 1, py + run.size - 1, run.colour); });
+  if (text_.size() >= kMaxTextRuns) prune_text();
+  text_.push_back(std::move(run));
+}
+
+bool Canvas::still_shown(const TextRun& run) const {
+  bool any = false;
+  bool all = true;
+  for_each_dot(run, [&](int px, int py) {
+    // A dot partly on the screen is judged by its pixels that are.
+    for (int dy = 0; dy < run.size && all; ++dy) {
+      for (int dx = 0; dx < run.size; ++dx) {
+        if (!inside(px + dx, py + dy)) continue;
+        any = true;
+        if (pixel(px + dx, py + dy) != run.colour) {
+          all = false;
+          break;
+        }
+      }
     }
+  });
+  return any && all;
+}
+
+std::vector<TextRun> Canvas::shown_text() const {
+  std::vector<TextRun> shown;
+  for (const TextRun& run : text_) {
+    if (still_shown(run)) shown.push_back(run);
   }
+  return shown;
+}
+
+void Canvas::prune_text() {
+  std::erase_if(text_, [&](const TextRun& run) { return !still_shown(run); });
+  if (text_.size() >= kMaxTextRuns) text_.erase(text_.begin(), text_.begin() + kMaxTextRuns / 2);
 }
 
 }  // namespace etudes::gfx

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,17 @@ struct DrawState {
   i16 y = 0;
 };
 
+// A text as the program wrote it, beside its pixels: where a shrunk picture
+// makes the glyphs illegible, the terminal shows it as characters.
+struct TextRun {
+  int x = 0;  // OutTextXY's point
+  int y = 0;
+  bool vertical = false;
+  int size = 1;
+  int colour = 15;
+  std::string text;  // code page 866
+};
+
 class Canvas {
  public:
   static constexpr int kWidth = 640;
@@ -35,6 +47,9 @@ class Canvas {
   // The on/off pattern of dotted lines, the first pixel in the top bit: two
   // pixels on, two off.
   static constexpr std::uint16_t kDotPattern = 0xCCCC;
+  // The most texts kept beside the pixels; beyond it those no longer shown,
+  // then the oldest, are dropped.
+  static constexpr std::size_t kMaxTextRuns = 1024;
 
   Canvas();
 
@@ -51,6 +66,11 @@ class Canvas {
   void put_pixel(int x, int y, int colour);
   void out_text(int x, int y, std::string_view text);
 
+  // The texts still to be seen: those of which every glyph pixel on the
+  // screen still has the text's colour (a text drawn over, or cleared by a
+  // bar, is gone), oldest first.
+  std::vector<TextRun> shown_text() const;
+
   // The colour at (x, y); 0 outside.
   int pixel(int x, int y) const;
   const std::uint8_t* pixels() const { return pixels_.data(); }
@@ -65,12 +85,19 @@ class Canvas {
   // The pen of a line at one of its pixels: three pixels across the line's
   // direction when thick.
   void plot_pen(int x, int y, bool x_major);
-  void draw_glyph(int x, int y, unsigned char code, int size, bool vertical);
+  // Calls fn(px, py) for the top left pixel of each set glyph dot of `run`,
+  // each dot being size x size pixels.
+  template <typename Fn>
+  static void for_each_dot(const TextRun& run, Fn&& fn);
+  bool still_shown(const TextRun& run) const;
+  // Keeps the list of texts bounded: drops texts no longer shown.
+  void prune_text();
   // A fresh mark for flood_fill's visited pixels.
   std::uint16_t next_fill_mark();
 
   DrawState state_;
   std::vector<std::uint8_t> pixels_;
+  std::vector<TextRun> text_;
   // Flood fill: the pixels visited by the fill whose mark they hold, and the
   // seeds still to be expanded (kept to avoid allocating per fill).
   std::vector<std::uint16_t> visited_;

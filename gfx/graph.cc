@@ -123,14 +123,18 @@ std::unique_ptr<Screen> choose_screen(GraphicsScreen& gs) {
   if (forced != nullptr && *forced != '\0') {
     std::string_view name = forced;
     if (name == "window") return open_window_screen(pixels, gs.program_name);
-    if (name == "terminal") return open_terminal_screen(pixels);
+    if (name == "terminal") return open_terminal_screen(gs.canvas, TerminalChoice::kBest);
+    if (name == "sixel") return open_terminal_screen(gs.canvas, TerminalChoice::kSixel);
+    if (name == "kitty") return open_terminal_screen(gs.canvas, TerminalChoice::kKitty);
+    if (name == "iterm") return open_terminal_screen(gs.canvas, TerminalChoice::kIterm);
+    if (name == "cells") return open_terminal_screen(gs.canvas, TerminalChoice::kCells);
     if (name == "offscreen") return open_offscreen();
     return nullptr;  // a screen that does not exist cannot start
   }
   if (display_configured()) {
     if (auto window = open_window_screen(pixels, gs.program_name)) return window;
   }
-  if (auto terminal = open_terminal_screen(pixels)) return terminal;
+  if (auto terminal = open_terminal_screen(gs.canvas, TerminalChoice::kBest)) return terminal;
   return open_offscreen();
 }
 

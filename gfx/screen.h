@@ -10,6 +10,8 @@
 
 namespace etudes::gfx {
 
+class Canvas;
+
 class Screen {
  public:
   virtual ~Screen() = default;
@@ -29,8 +31,16 @@ class Screen {
 // Each returns null when that screen cannot start. `pixels` is the picture,
 // 640 x 480 colour indices, which must outlive the screen.
 std::unique_ptr<Screen> open_window_screen(const std::uint8_t* pixels, const std::string& title);
-std::unique_ptr<Screen> open_terminal_screen(const std::uint8_t* pixels);
 std::unique_ptr<Screen> open_offscreen();
+
+// How the terminal shows the picture: the best it can (asked once a run), or
+// one forced.
+enum class TerminalChoice { kBest, kSixel, kKitty, kIterm, kCells };
+// The terminal screen needs the canvas for the texts beside the pixels. Null
+// when standard output is no terminal or one that takes no control
+// sequences (TERM unset or dumb).
+std::unique_ptr<Screen> open_terminal_screen(const Canvas& canvas, TerminalChoice choice);
+
 
 // Whether a display for a window might be reachable (its environment is set).
 bool display_configured();

@@ -143,6 +143,12 @@ class TerminalScreen : public ::testing::Test {
       ::unsetenv("WAYLAND_DISPLAY");
       ::unsetenv("ETUDES_SCREEN");
       ::unsetenv("ETUDES_SNAPSHOTS");
+      ::unsetenv("TMUX");
+      ::unsetenv("STY");
+      ::unsetenv("KITTY_WINDOW_ID");
+      ::unsetenv("TERM_PROGRAM");
+      ::setenv("TERM", "xterm-256color", 1);
+      ::setenv("COLORTERM", "truecolor", 1);
       std::string path = testkit::program_path("gfx_screen_check");
       ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
@@ -185,7 +191,8 @@ class TerminalScreen : public ::testing::Test {
 
 constexpr char kEnterAlternate[] = "\x1b[?1049h";
 constexpr char kLeaveAlternate[] = "\x1b[?1049l";
-constexpr char kHalfBlock[] = "\xe2\x96\x80";
+constexpr char kUpperHalf[] = "\xe2\x96\x80";
+constexpr char kLowerHalf[] = "\xe2\x96\x84";
 
 TEST_F(TerminalScreen, DrawsAFrameHidesTypingAndLeavesTheAlternateScreen) {
   ASSERT_TRUE(read_until(kEnterAlternate));
@@ -193,7 +200,7 @@ TEST_F(TerminalScreen, DrawsAFrameHidesTypingAndLeavesTheAlternateScreen) {
   // 24 lines of 48 pixel rows hold the picture at 64 x 48, centred.
   ASSERT_TRUE(read_until("\x1b[38;2;0;0;170m"));
   ASSERT_TRUE(read_until("\x1b[24;9H"));
-  EXPECT_NE(output_.find(kHalfBlock), std::string::npos);
+  EXPECT_TRUE(output_.find(kUpperHalf) != std::string::npos || output_.find(kLowerHalf) != std::string::npos);
   EXPECT_EQ(output_.find("\x1b[25;"), std::string::npos);
 
   // A resize draws the picture again at the new size.

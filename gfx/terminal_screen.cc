@@ -1,9 +1,11 @@
-// The terminal screen: the picture in the terminal's alternate screen, two
-// pixels per character cell with the upper half block in 24-bit colour,
-// shrunk (each cell the average of the pixels it covers) to fit the terminal
-// and drawn again when the terminal is resized. While it is shown the cursor
-// is hidden and typed keys are not echoed, so they do not scribble over the
-// picture; every way out puts the terminal back.
+// The terminal screen: the picture in the terminal's alternate screen, as an
+// image where the terminal shows images (sixel, kitty, iTerm2), else as a
+// mosaic of character cells with the program's texts as characters. The
+// terminal is asked once a run what it can show; the picture is drawn again
+// when the terminal is resized. While it is shown the cursor is hidden and
+// typed keys are not echoed, so they do not scribble over the picture; every
+// way out puts the terminal back.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -12,14 +14,22 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/console.h"
+#include "common/input_wait.h"
 #include "common/restore.h"
-#include "gfx/graph.h"
+#include "common/terminal_caps.h"
+#include "gfx/canvas.h"
 #include "gfx/palette.h"
+#include "gfx/picture_encoder.h"
+#include "gfx/picture_fit.h"
 #include "gfx/screen.h"
+#include "gfx/terminal_query.h"
+#include "gfx/text_cells.h"
 
 namespace etudes::gfx {
 
@@ -28,9 +38,17 @@ namespace {
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
 constexpr char kLeave[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr char kClearText[] = "\x1b[H\x1b[2J";
-constexpr char kUpperHalf[] = "\xe2\x96\x80";  // U+2580 in UTF-8
+constexpr char kClearPicture[] = "\x1b[0m\x1b[2J";
+// The id of the kitty image; deleting it (with its placements) on the way
+// out leaves no picture behind in the terminal's memory.
+constexpr int kKittyId = 6404;
+constexpr char kKittyDelete[] = "\x1b_Ga=d,d=I,i=6404,q=2\x1b\\";
+// The colour numbers of the 16 standard terminal colours for the palette's
+// indices (the palette counts blue as 1, terminals count red as 1).
+constexpr int kStandardColour[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 volatile sig_atomic_t g_resized = 0;
+volatile sig_atomic_t g_kitty_shown = 0;
 struct sigaction g_old_winch {};
 // Whether echo was on at fd 0 when the screen opened (so it is turned on
 // again, and only then).
@@ -48,6 +66,8 @@ void write_all(const char* p, std::size_t n) {
   }
 }
 
+void write_text(const std::string& s) { write_all(s.data(), s.size()); }
+
 void set_echo(bool on) {
   termios t;
   if (::tcgetattr(0, &t) != 0) return;
@@ -63,6 +83,7 @@ void set_echo(bool on) {
 // screen is shown; gives up rather than wait for a terminal that reads
 // nothing.
 void restore_terminal() {
+  if (g_kitty_shown != 0) write_to_terminal(1, kKittyDelete, sizeof kKittyDelete - 1);
   write_to_terminal(1, kLeave, sizeof kLeave - 1);
   if (g_echo_was_on != 0) set_echo(true);
 }
@@ -77,38 +98,101 @@ void reenter_terminal() {
 
 void on_resize(int) { g_resized = 1; }
 
-struct Size {
-  int columns = 80;
-  int rows = 24;
-};
-
-Size terminal_size() {
-  Size size;
-  winsize ws{};
-  if (::ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
-    size.columns = ws.ws_col;
-    size.rows = ws.ws_row;
-  }
-  return size;
+// What the terminal answered, asked once a run through the controlling
+// terminal (also when standard input is redirected). Keys typed ahead that
+// the round read go to the console's input when it reads this terminal.
+const TerminalAnswers& terminal_answers() {
+  static std::optional<TerminalAnswers> answers;
+  if (answers) return *answers;
+  answers.emplace();
+  flush_process_console();
+  int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return *answers;
+  *answers = ask_terminal(fd, kAnswerDeadline);
+  ::close(fd);
+  if (::isatty(0) != 0) keep_typed_ahead(answers->typed);
+  return *answers;
 }
 
-struct Rgb {
-  int r = 0, g = 0, b = 0;
-  bool operator==(const Rgb&) const = default;
-};
+TerminalGeometry current_geometry(const TerminalAnswers& answers) {
+  TerminalGeometry g;
+  winsize ws{};
+  if (::ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0) {
+    g.columns = ws.ws_col;
+    g.rows = ws.ws_row;
+    if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
+      g.cell_width = ws.ws_xpixel / ws.ws_col;
+      g.cell_height = ws.ws_ypixel / ws.ws_row;
+    }
+  }
+  if (g.cell_width <= 0 || g.cell_height <= 0) {
+    if (answers.cell_width > 0 && answers.cell_height > 0) {
+      g.cell_width = answers.cell_width;
+      g.cell_height = answers.cell_height;
+    } else if (answers.window_width > 0 && answers.window_height > 0) {
+      g.cell_width = answers.window_width / g.columns;
+      g.cell_height = answers.window_height / g.rows;
+    }
+  }
+  return g;
+}
+
+bool operator==(const TerminalGeometry& a, const TerminalGeometry& b) {
+  return a.columns == b.columns && a.rows == b.rows && a.cell_width == b.cell_width &&
+         a.cell_height == b.cell_height;
+}
+
+void append_utf8(std::string* s, char32_t c) {
+  if (c < 0x80) {
+    s->push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    s->push_back(static_cast<char>(0xC0 | (c >> 6)));
+    s->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    s->push_back(static_cast<char>(0xE0 | (c >> 12)));
+    s->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    s->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    s->push_back(static_cast<char>(0xF0 | (c >> 18)));
+    s->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    s->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    s->push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+void append_cursor(std::string* s, int row, int column) {
+  *s += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+}
+
+// The select graphic rendition of a colour: `foreground` or background.
+void append_colour(std::string* s, ColourDepth depth, std::uint32_t colour, bool foreground) {
+  *s += "\x1b[";
+  if (depth == ColourDepth::kTrue) {
+    *s += foreground ? "38;2;" : "48;2;";
+    *s += std::to_string(red_of(colour)) + ';' + std::to_string(green_of(colour)) + ';' +
+          std::to_string(blue_of(colour));
+  } else if (depth == ColourDepth::k256) {
+    *s += (foreground ? "38;5;" : "48;5;") + std::to_string(colour & 255);
+  } else {
+    int n = static_cast<int>(colour & 15);
+    *s += std::to_string((n < 8 ? (foreground ? 30 : 40) : (foreground ? 90 : 100)) + (n & 7));
+  }
+  *s += 'm';
+}
+
+// A palette colour in the terminal's colours: itself in 24-bit colour, else
+// its standard colour number.
+std::uint32_t terminal_colour(int index, ColourDepth depth) {
+  if (depth == ColourDepth::kTrue) return kPalette[static_cast<std::size_t>(index & 15)];
+  return static_cast<std::uint32_t>(kStandardColour[index & 15]);
+}
 
 class TerminalScreen : public Screen {
  public:
-  explicit TerminalScreen(const std::uint8_t* pixels) : pixels_(pixels) {
+  TerminalScreen(const Canvas& canvas, PictureMode mode, ColourDepth depth, const TerminalAnswers& answers)
+      : canvas_(canvas), mode_(mode), answers_(answers), mosaic_(SymbolSet::kHalfBlocks, depth) {
     flush_process_console();
-    // Echo goes off before anything is drawn, so no typed key lands on the
-    // picture, not even one typed as it first appears.
-    termios t;
-    g_echo_was_on = ::isatty(0) && ::tcgetattr(0, &t) == 0 && (t.c_lflag & ECHO) != 0;
-    if (g_echo_was_on != 0) set_echo(false);
-    add_restorer(restore_terminal);
-    add_resumer(reenter_terminal);
-    write_all(kEnter, sizeof kEnter - 1);
+    enter();
     struct sigaction sa {};
     sa.sa_handler = on_resize;
     sigemptyset(&sa.sa_mask);
@@ -125,108 +209,182 @@ class TerminalScreen : public Screen {
     restore_terminal();
     write_all(kClearText, sizeof kClearText - 1);
     g_echo_was_on = 0;
+    g_kitty_shown = 0;
   }
 
   std::string_view kind() const override { return "terminal"; }
   bool visible() const override { return true; }
 
   void present() override {
-    Size size = terminal_size();
-    std::string frame;
-    if (size.columns != size_.columns || size.rows != size_.rows || last_frame_.empty()) {
-      frame = "\x1b[0m\x1b[2J";
-      size_ = size;
-      last_frame_.clear();
+    TerminalGeometry geometry = current_geometry(answers_);
+    std::string out;
+    bool whole = !drawn_ || !(geometry == geometry_);
+    if (whole) {
+      out = kClearPicture;
+      geometry_ = geometry;
+      placement_ = fit_picture(mode_, geometry);
+      drawn_ = true;
     }
-    std::string picture = render(size);
-    if (picture == last_frame_) return;
-    last_frame_ = picture;
-    frame += picture;
-    write_all(frame.data(), frame.size());
+    if (mode_ == PictureMode::kCells) {
+      cells_frame(whole, &out);
+    } else {
+      image_frame(whole, &out);
+    }
+    write_text(out);
   }
 
   void pump(std::string*) override {
     if (g_resized != 0) {
       g_resized = 0;
-      last_frame_.clear();
+      drawn_ = false;
       present();
     }
   }
 
  private:
-  // The picture shrunk to w x h cells' pixels (h counts half cells), each the
-  // average colour of the screen pixels it covers.
-  std::vector<Rgb> shrink(int w, int h) const {
-    std::vector<Rgb> out(static_cast<std::size_t>(w) * h);
-    for (int oy = 0; oy < h; ++oy) {
-      int y0 = oy * kHeight / h;
-      int y1 = std::max(y0 + 1, (oy + 1) * kHeight / h);
-      for (int ox = 0; ox < w; ++ox) {
-        int x0 = ox * kWidth / w;
-        int x1 = std::max(x0 + 1, (ox + 1) * kWidth / w);
-        int r = 0, g = 0, b = 0;
-        for (int y = y0; y < y1; ++y) {
-          const std::uint8_t* row = pixels_ + y * kWidth;
-          for (int x = x0; x < x1; ++x) {
-            std::uint32_t c = kPalette[row[x] & 15];
-            r += red_of(c);
-            g += green_of(c);
-            b += blue_of(c);
-          }
+  // Echo goes off before anything is drawn, so no typed key lands on the
+  // picture, not even one typed as it first appears.
+  void enter() {
+    termios t;
+    g_echo_was_on = ::isatty(0) && ::tcgetattr(0, &t) == 0 && (t.c_lflag & ECHO) != 0;
+    if (g_echo_was_on != 0) set_echo(false);
+    g_kitty_shown = mode_ == PictureMode::kKitty;
+    add_restorer(restore_terminal);
+    add_resumer(reenter_terminal);
+    write_all(kEnter, sizeof kEnter - 1);
+  }
+
+  // The mosaic with the texts in it; only the cells that changed since the
+  // last frame are sent.
+  void cells_frame(bool whole, std::string* out) {
+    const Placement& p = placement_;
+    const ColourDepth depth = mosaic_.depth();
+    std::vector<Cell> cells = mosaic_.cells(canvas_.pixels(), p.columns, p.rows);
+    for (const CellChar& c : place_text(canvas_.shown_text(), canvas_.pixels(), p)) {
+      Cell& cell = cells[static_cast<std::size_t>(c.row) * p.columns + c.column];
+      cell.symbol = c.symbol;
+      cell.fg = terminal_colour(c.colour, depth);
+      cell.bg = terminal_colour(c.background, depth);
+    }
+    if (whole || last_cells_.size() != cells.size()) last_cells_.assign(cells.size(), Cell{0, 0, 0});
+    bool pen = false;  // colours set in this frame
+    std::uint32_t fg = 0, bg = 0;
+    for (int row = 0; row < p.rows; ++row) {
+      bool placed = false;  // the cursor is at the next cell
+      for (int column = 0; column < p.columns; ++column) {
+        std::size_t i = static_cast<std::size_t>(row) * p.columns + column;
+        const Cell& cell = cells[i];
+        if (cell == last_cells_[i]) {
+          placed = false;
+          continue;
         }
-        int n = (y1 - y0) * (x1 - x0);
-        out[static_cast<std::size_t>(oy * w + ox)] = Rgb{r / n, g / n, b / n};
+        if (!placed) append_cursor(out, p.top + row, p.left + column);
+        placed = true;
+        if (!pen || cell.fg != fg) append_colour(out, depth, fg = cell.fg, true);
+        if (!pen || cell.bg != bg) append_colour(out, depth, bg = cell.bg, false);
+        pen = true;
+        append_utf8(out, cell.symbol);
       }
     }
-    return out;
+    if (pen) *out += "\x1b[0m";
+    last_cells_ = std::move(cells);
   }
 
-  static void append_colour(std::string* s, const char* kind, const Rgb& c) {
-    *s += "\x1b[";
-    *s += kind;
-    *s += ";2;";
-    *s += std::to_string(c.r) + ';' + std::to_string(c.g) + ';' + std::to_string(c.b) + 'm';
-  }
-
-  std::string render(Size size) const {
-    // Character cells are about twice as high as wide, so a half cell is
-    // about square.
-    double scale = std::min(static_cast<double>(size.columns) / kWidth,
-                            2.0 * size.rows / kHeight);
-    int w = std::clamp(static_cast<int>(kWidth * scale), 1, size.columns);
-    int h = std::clamp(static_cast<int>(kHeight * scale), 1, 2 * size.rows);
-    int lines = (h + 1) / 2;
-    int left = (size.columns - w) / 2;
-    int top = (size.rows - lines) / 2;
-    std::vector<Rgb> cells = shrink(w, h);
-    std::string out;
-    out.reserve(static_cast<std::size_t>(w) * lines * 12);
-    for (int line = 0; line < lines; ++line) {
-      out += "\x1b[" + std::to_string(top + line + 1) + ';' + std::to_string(left + 1) + 'H';
-      Rgb fg{-1, -1, -1};
-      Rgb bg{-1, -1, -1};
-      for (int x = 0; x < w; ++x) {
-        Rgb upper = cells[static_cast<std::size_t>(2 * line * w + x)];
-        Rgb lower = 2 * line + 1 < h ? cells[static_cast<std::size_t>((2 * line + 1) * w + x)] : Rgb{};
-        if (!(upper == fg)) append_colour(&out, "38", fg = upper);
-        if (!(lower == bg)) append_colour(&out, "48", bg = lower);
-        out += kUpperHalf;
-      }
-      out += "\x1b[0m";
+  // The image, whole, or for a sixel terminal only the cells that changed.
+  void image_frame(bool whole, std::string* out) {
+    const std::uint8_t* pixels = canvas_.pixels();
+    const std::size_t n = static_cast<std::size_t>(Canvas::kWidth) * Canvas::kHeight;
+    if (!whole && std::equal(pixels, pixels + n, last_pixels_.begin())) return;
+    const Placement& p = placement_;
+    RgbaImage image = picture_rgba(pixels, p);
+    if (mode_ == PictureMode::kSixel && !whole) {
+      sixel_changes(image, out);
+    } else {
+      if (mode_ == PictureMode::kKitty) *out += kKittyDelete;
+      append_cursor(out, p.top, p.left);
+      *out += encode_image(mode_, image, p.columns, p.rows, kKittyId);
     }
-    return out;
+    last_pixels_.assign(pixels, pixels + n);
   }
 
-  const std::uint8_t* pixels_;
-  Size size_{0, 0};
-  std::string last_frame_;
+  // The cells of the image that hold changed pixels, as one sixel image
+  // drawn over the old one in their place.
+  void sixel_changes(const RgbaImage& image, std::string* out) {
+    const std::uint8_t* pixels = canvas_.pixels();
+    int x0 = Canvas::kWidth, y0 = Canvas::kHeight, x1 = -1, y1 = -1;
+    for (int y = 0; y < Canvas::kHeight; ++y) {
+      for (int x = 0; x < Canvas::kWidth; ++x) {
+        std::size_t i = static_cast<std::size_t>(y) * Canvas::kWidth + x;
+        if (pixels[i] == last_pixels_[i]) continue;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+    }
+    if (x1 < 0) return;
+    const Placement& p = placement_;
+    // Screen pixels to image pixels, then to whole cells around them.
+    auto to_image = [](int v, int size, int screen) { return static_cast<int>(static_cast<long>(v) * size / screen); };
+    int c0 = to_image(x0, p.width, Canvas::kWidth) / p.cell_width;
+    int c1 = std::min(p.columns, (to_image(x1 + 1, p.width, Canvas::kWidth) + p.cell_width) / p.cell_width);
+    int r0 = to_image(y0, p.height, Canvas::kHeight) / p.cell_height;
+    int r1 = std::min(p.rows, (to_image(y1 + 1, p.height, Canvas::kHeight) + p.cell_height) / p.cell_height);
+    RgbaImage part = crop(image, c0 * p.cell_width, r0 * p.cell_height, (c1 - c0) * p.cell_width,
+                          (r1 - r0) * p.cell_height);
+    append_cursor(out, p.top + r0, p.left + c0);
+    *out += encode_image(mode_, part, c1 - c0, r1 - r0, kKittyId);
+  }
+
+  const Canvas& canvas_;
+  const PictureMode mode_;
+  const TerminalAnswers& answers_;
+  Mosaic mosaic_;
+  TerminalGeometry geometry_;
+  Placement placement_;
+  bool drawn_ = false;
+  std::vector<Cell> last_cells_;
+  std::vector<std::uint8_t> last_pixels_;
 };
+
+// The best way this terminal shows pictures: character cells inside a
+// multiplexer (which passes no images), an image protocol the terminal is
+// known by, or answered for, else character cells.
+PictureMode best_mode(const TerminalEnv& env, const TerminalAnswers& answers) {
+  if (inside_multiplexer(env)) return PictureMode::kCells;
+  ImageHint hint = image_hint(env);
+  if (hint == ImageHint::kIterm) return PictureMode::kIterm;
+  if (hint == ImageHint::kKitty || answers.kitty) return PictureMode::kKitty;
+  if (answers.sixel) return PictureMode::kSixel;
+  return PictureMode::kCells;
+}
+
+// 24-bit colour where COLORTERM says so or where the terminal answered the
+// kitty query or is known to show images (all such terminals have it).
+ColourDepth cell_colours(const TerminalEnv& env, const TerminalAnswers& answers) {
+  ColourDepth depth = colour_depth(env);
+  if (!inside_multiplexer(env) && (answers.kitty || image_hint(env) != ImageHint::kNone)) return ColourDepth::kTrue;
+  return depth;
+}
 
 }  // namespace
 
-std::unique_ptr<Screen> open_terminal_screen(const std::uint8_t* pixels) {
+std::unique_ptr<Screen> open_terminal_screen(const Canvas& canvas, TerminalChoice choice) {
   if (::isatty(1) == 0) return nullptr;
-  return std::make_unique<TerminalScreen>(pixels);
+  TerminalEnv env = TerminalEnv::from_process();
+  if (!takes_control_sequences(env)) return nullptr;
+  static const TerminalAnswers kNoAnswers;
+  const bool cells_only = choice == TerminalChoice::kCells || (choice == TerminalChoice::kBest && inside_multiplexer(env));
+  const TerminalAnswers& answers = cells_only ? kNoAnswers : terminal_answers();
+  PictureMode mode = PictureMode::kCells;
+  switch (choice) {
+    case TerminalChoice::kBest: mode = best_mode(env, answers); break;
+    case TerminalChoice::kSixel: mode = PictureMode::kSixel; break;
+    case TerminalChoice::kKitty: mode = PictureMode::kKitty; break;
+    case TerminalChoice::kIterm: mode = PictureMode::kIterm; break;
+    case TerminalChoice::kCells: mode = PictureMode::kCells; break;
+  }
+  return std::make_unique<TerminalScreen>(canvas, mode, cell_colours(env, answers), answers);
 }
 
 }  // namespace etudes::gfx

@@ -4,12 +4,13 @@
 ETUDES_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Packages for building the programs.
-ETUDES_BUILD_PACKAGES="g++ cmake make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libpng-dev"
+ETUDES_BUILD_PACKAGES="g++ cmake make pkg-config libgtest-dev libbenchmark-dev libsdl2-dev libpng-dev libchafa-dev"
 # Packages the tests use as well: a virtual display and a key sender for the
-# window tests, screenshots, a terminal multiplexer, clang for fuzzing, the
+# window tests, screenshots, a terminal multiplexer, terminals that show
+# images (sixel, kitty), clang for fuzzing, the
 # manual page and package checks, and the generator of the built-in font with
 # its source font.
-ETUDES_TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-apps tmux clang libclang-rt-14-dev mandoc lintian man-db dpkg-dev python3 xfonts-base"
+ETUDES_TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-apps tmux xterm kitty clang libclang-rt-14-dev mandoc lintian man-db dpkg-dev python3 xfonts-base"
 
 # Packages for the web page (./run web): the WebAssembly compiler; and for
 # its tests: the browser and the driver that types into it.

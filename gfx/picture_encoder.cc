@@ -1,0 +1,210 @@
+#include "gfx/picture_encoder.h"
+
+#include <chafa.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "gfx/palette.h"
+
+namespace etudes::gfx {
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+void put_rgb(std::uint8_t* out, std::uint32_t rgb) {
+  out[0] = red_of(rgb);
+  out[1] = green_of(rgb);
+  out[2] = blue_of(rgb);
+  out[3] = 255;
+}
+
+// The picture at 640 x 480, in RGBA.
+void full_rgba(const std::uint8_t* pixels, std::uint8_t* out) {
+  for (int i = 0; i < kWidth * kHeight; ++i) put_rgb(out + 4 * i, kPalette[pixels[i] & 15]);
+}
+
+// Each output pixel the average of the screen pixels it covers (w <= 640,
+// h <= 480).
+void shrink_into(const std::uint8_t* pixels, int w, int h, RgbaImage* image) {
+  for (int oy = 0; oy < h; ++oy) {
+    int y0 = oy * kHeight / h;
+    int y1 = std::max(y0 + 1, (oy + 1) * kHeight / h);
+    for (int ox = 0; ox < w; ++ox) {
+      int x0 = ox * kWidth / w;
+      int x1 = std::max(x0 + 1, (ox + 1) * kWidth / w);
+      int r = 0, g = 0, b = 0;
+      for (int y = y0; y < y1; ++y) {
+        const std::uint8_t* row = pixels + y * kWidth;
+        for (int x = x0; x < x1; ++x) {
+          std::uint32_t c = kPalette[row[x] & 15];
+          r += red_of(c);
+          g += green_of(c);
+          b += blue_of(c);
+        }
+      }
+      int n = (y1 - y0) * (x1 - x0);
+      std::uint8_t* out = &image->bytes[(static_cast<std::size_t>(oy) * image->width + ox) * 4];
+      out[0] = static_cast<std::uint8_t>(r / n);
+      out[1] = static_cast<std::uint8_t>(g / n);
+      out[2] = static_cast<std::uint8_t>(b / n);
+    }
+  }
+}
+
+// Each screen pixel as a k x k block.
+void enlarge_into(const std::uint8_t* pixels, int k, RgbaImage* image) {
+  const std::size_t stride = static_cast<std::size_t>(image->width) * 4;
+  for (int y = 0; y < kHeight; ++y) {
+    std::uint8_t* row = &image->bytes[static_cast<std::size_t>(y) * k * stride];
+    for (int x = 0; x < kWidth; ++x) {
+      std::uint32_t c = kPalette[pixels[y * kWidth + x] & 15];
+      for (int i = 0; i < k; ++i) put_rgb(row + (static_cast<std::size_t>(x) * k + i) * 4, c);
+    }
+    for (int i = 1; i < k; ++i) std::memcpy(row + i * stride, row, static_cast<std::size_t>(kWidth) * k * 4);
+  }
+}
+
+// Sequences that frame the images; the encoding itself is libchafa's. The
+// kitty image is transmitted under an id so that the next one replaces it,
+// asks for no answer (q=2) and leaves the cursor in place (C=1).
+ChafaTermInfo* image_term_info(int kitty_id) {
+  ChafaTermInfo* info = chafa_term_info_new();
+  std::string kitty_begin = "\x1b_Ga=T,f=%1,s=%2,v=%3,c=%4,r=%5,i=" + std::to_string(kitty_id) +
+                            ",q=2,C=1,m=1\x1b\\";
+  const std::pair<ChafaTermSeq, std::string> seqs[] = {
+      {CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q"},
+      {CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\"},
+      {CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1, kitty_begin},
+      {CHAFA_TERM_SEQ_END_KITTY_IMAGE, "\x1b_Gm=0\x1b\\"},
+      {CHAFA_TERM_SEQ_BEGIN_KITTY_IMAGE_CHUNK, "\x1b_Gm=1;"},
+      {CHAFA_TERM_SEQ_END_KITTY_IMAGE_CHUNK, "\x1b\\"},
+      {CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE, "\x1b]1337;File=inline=1;width=%1;height=%2;preserveAspectRatio=0:"},
+      {CHAFA_TERM_SEQ_END_ITERM2_IMAGE, "\a"},
+  };
+  for (const auto& [seq, text] : seqs) chafa_term_info_set_seq(info, seq, text.c_str(), nullptr);
+  return info;
+}
+
+ChafaPixelMode pixel_mode(PictureMode mode) {
+  switch (mode) {
+    case PictureMode::kSixel: return CHAFA_PIXEL_MODE_SIXELS;
+    case PictureMode::kKitty: return CHAFA_PIXEL_MODE_KITTY;
+    case PictureMode::kIterm: return CHAFA_PIXEL_MODE_ITERM2;
+    case PictureMode::kCells: break;
+  }
+  return CHAFA_PIXEL_MODE_SYMBOLS;
+}
+
+ChafaCanvasMode canvas_mode(ColourDepth depth) {
+  switch (depth) {
+    case ColourDepth::kTrue: return CHAFA_CANVAS_MODE_TRUECOLOR;
+    case ColourDepth::k256: return CHAFA_CANVAS_MODE_INDEXED_240;
+    case ColourDepth::k16: break;
+  }
+  return CHAFA_CANVAS_MODE_INDEXED_16;
+}
+
+}  // namespace
+
+RgbaImage picture_rgba(const std::uint8_t* pixels, const Placement& p) {
+  RgbaImage image;
+  image.width = std::max(p.width, p.columns * p.cell_width);
+  image.height = std::max(p.height, p.rows * p.cell_height);
+  image.bytes.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
+  for (std::size_t i = 3; i < image.bytes.size(); i += 4) image.bytes[i] = 255;
+  if (p.scale >= 1) {
+    enlarge_into(pixels, p.scale, &image);
+  } else {
+    shrink_into(pixels, p.width, p.height, &image);
+  }
+  return image;
+}
+
+RgbaImage crop(const RgbaImage& image, int x, int y, int w, int h) {
+  RgbaImage part;
+  part.width = w;
+  part.height = h;
+  part.bytes.resize(static_cast<std::size_t>(w) * h * 4);
+  for (int row = 0; row < h; ++row) {
+    std::memcpy(&part.bytes[static_cast<std::size_t>(row) * w * 4],
+                &image.bytes[(static_cast<std::size_t>(y + row) * image.width + x) * 4],
+                static_cast<std::size_t>(w) * 4);
+  }
+  return part;
+}
+
+std::string encode_image(PictureMode mode, const RgbaImage& image, int columns, int rows, int kitty_id) {
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_pixel_mode(config, pixel_mode(mode));
+  chafa_canvas_config_set_geometry(config, columns, rows);
+  chafa_canvas_config_set_cell_geometry(config, image.width / columns, image.height / rows);
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, image.bytes.data(), image.width,
+                               image.height, image.width * 4);
+  ChafaTermInfo* info = image_term_info(kitty_id);
+  GString* printed = chafa_canvas_print(canvas, info);
+  std::string out(printed->str, printed->len);
+  g_string_free(printed, TRUE);
+  chafa_term_info_unref(info);
+  chafa_canvas_unref(canvas);
+  chafa_canvas_config_unref(config);
+  return out;
+}
+
+Mosaic::Mosaic(SymbolSet symbols, ColourDepth depth)
+    : symbols_(symbols), depth_(depth), rgba_(static_cast<std::size_t>(kWidth) * kHeight * 4) {}
+
+Mosaic::~Mosaic() {
+  if (canvas_ != nullptr) chafa_canvas_unref(canvas_);
+  if (config_ != nullptr) chafa_canvas_config_unref(config_);
+}
+
+std::vector<Cell> Mosaic::cells(const std::uint8_t* pixels, int columns, int rows) {
+  if (canvas_ == nullptr || columns != columns_ || rows != rows_) {
+    if (canvas_ != nullptr) chafa_canvas_unref(canvas_);
+    if (config_ != nullptr) chafa_canvas_config_unref(config_);
+    config_ = chafa_canvas_config_new();
+    chafa_canvas_config_set_geometry(config_, columns, rows);
+    chafa_canvas_config_set_canvas_mode(config_, canvas_mode(depth_));
+    chafa_canvas_config_set_dither_mode(config_, CHAFA_DITHER_MODE_NONE);
+    ChafaSymbolMap* map = chafa_symbol_map_new();
+    if (symbols_ == SymbolSet::kHalfBlocks) {
+      chafa_symbol_map_add_by_range(map, 0x2580, 0x2580);  // upper half
+      chafa_symbol_map_add_by_range(map, 0x2584, 0x2584);  // lower half
+      chafa_symbol_map_add_by_range(map, 0x2588, 0x2588);  // full block
+      chafa_symbol_map_add_by_range(map, 0x20, 0x20);
+    } else {
+      chafa_symbol_map_add_by_tags(map, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+      chafa_symbol_map_remove_by_tags(map, CHAFA_SYMBOL_TAG_STIPPLE);
+    }
+    chafa_canvas_config_set_symbol_map(config_, map);
+    chafa_symbol_map_unref(map);
+    canvas_ = chafa_canvas_new(config_);
+    columns_ = columns;
+    rows_ = rows;
+  }
+  full_rgba(pixels, rgba_.data());
+  chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), kWidth, kHeight, kWidth * 4);
+  std::vector<Cell> out(static_cast<std::size_t>(columns) * rows);
+  for (int y = 0; y < rows; ++y) {
+    for (int x = 0; x < columns; ++x) {
+      Cell& cell = out[static_cast<std::size_t>(y) * columns + x];
+      cell.symbol = chafa_canvas_get_char_at(canvas_, x, y);
+      int fg = 0, bg = 0;
+      if (depth_ == ColourDepth::kTrue) {
+        chafa_canvas_get_colors_at(canvas_, x, y, &fg, &bg);
+      } else {
+        chafa_canvas_get_raw_colors_at(canvas_, x, y, &fg, &bg);
+      }
+      cell.fg = static_cast<std::uint32_t>(std::max(fg, 0)) & 0xFFFFFF;
+      cell.bg = static_cast<std::uint32_t>(std::max(bg, 0)) & 0xFFFFFF;
+    }
+  }
+  return out;
+}
+
+}  // namespace etudes::gfx

@@ -1,0 +1,76 @@
+// The picture as the terminal is sent it: scaled to its placement, and
+// encoded by libchafa, as an image (sixel, kitty, iTerm2) or as a mosaic of
+// character cells with their colours.
+//
+// Contract:
+// - picture_rgba: the 640 x 480 colour indices at the placement's size
+//   (an integer scale repeats pixels, a smaller size averages the pixels
+//   each one covers), padded with black to whole cells.
+// - encode_image: the image sequence for the terminal, to be written with the
+//   cursor at the image's top left cell. A kitty image carries `kitty_id`,
+//   asks for no answer and leaves the cursor where it was.
+// - Mosaic: one symbol and two colours per cell; the colours are 0xRRGGBB in
+//   24-bit colour, else the terminal's colour numbers (0-255, or 0-15).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/terminal_caps.h"
+#include "gfx/picture_fit.h"
+
+typedef struct ChafaCanvas ChafaCanvas;
+typedef struct ChafaCanvasConfig ChafaCanvasConfig;
+
+namespace etudes::gfx {
+
+struct RgbaImage {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bytes;  // 4 per pixel, row by row
+};
+
+RgbaImage picture_rgba(const std::uint8_t* pixels, const Placement& placement);
+
+// The rectangle of `image` from (x, y), w x h pixels.
+RgbaImage crop(const RgbaImage& image, int x, int y, int w, int h);
+
+std::string encode_image(PictureMode mode, const RgbaImage& image, int columns, int rows,
+                         int kitty_id);
+
+struct Cell {
+  char32_t symbol = U' ';
+  std::uint32_t fg = 0;
+  std::uint32_t bg = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+// Which symbols a mosaic may use.
+enum class SymbolSet {
+  kHalfBlocks,  // the upper and lower half block, space and full block
+  kBlocks,      // the block elements: halves, quadrants, eighths
+};
+
+class Mosaic {
+ public:
+  Mosaic(SymbolSet symbols, ColourDepth depth);
+  ~Mosaic();
+  Mosaic(const Mosaic&) = delete;
+  Mosaic& operator=(const Mosaic&) = delete;
+
+  // The cells of the 640 x 480 colour indices at columns x rows, row by row.
+  std::vector<Cell> cells(const std::uint8_t* pixels, int columns, int rows);
+  ColourDepth depth() const { return depth_; }
+
+ private:
+  SymbolSet symbols_;
+  ColourDepth depth_;
+  int columns_ = 0;
+  int rows_ = 0;
+  ChafaCanvasConfig* config_ = nullptr;
+  ChafaCanvas* canvas_ = nullptr;
+  std::vector<std::uint8_t> rgba_;
+};
+
+}  // namespace etudes::gfx
