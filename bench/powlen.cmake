@@ -1,4 +1,4 @@
-etudes_bench(powlen_bench SOURCES powlen_bench.cc LIBS powlen_lib)
+etudes_bench(powlen_bench SOURCES powlen_bench.cc LIBS powlen_lib testkit)
 # The comparison loop on GMP's mpz_mul_ui, when GMP is installed (benchmark
 # only; the program does not use it).
 find_library(ETUDES_GMP_LIBRARY gmp)

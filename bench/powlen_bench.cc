@@ -15,6 +15,7 @@
 #include "powlen/digit_power.h"
 #include "powlen/power.h"
 #include "powlen/powlen.h"
+#include "testkit/memory_io.h"
 
 #if ETUDES_HAVE_GMP
 #include <gmp.h>

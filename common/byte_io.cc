@@ -10,13 +10,6 @@
 
 namespace etudes {
 
-std::size_t MemorySource::read(char* buf, std::size_t n) {
-  std::size_t k = std::min(n, bytes_.size() - pos_);
-  std::memcpy(buf, bytes_.data() + pos_, k);
-  pos_ += k;
-  return k;
-}
-
 FdSource::~FdSource() {
   if (owned_) ::close(fd_);
 }

@@ -29,27 +29,6 @@ class ByteSink {
   virtual void close() {}
 };
 
-// A source over bytes held in memory.
-class MemorySource : public ByteSource {
- public:
-  explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::size_t read(char* buf, std::size_t n) override;
-
- private:
-  std::string bytes_;
-  std::size_t pos_ = 0;
-};
-
-// A sink that appends to a string it does not own.
-class StringSink : public ByteSink {
- public:
-  explicit StringSink(std::string* out) : out_(out) {}
-  void write(const char* p, std::size_t n) override { out_->append(p, n); }
-
- private:
-  std::string* out_;
-};
-
 // Source and sink over a POSIX file descriptor. The fd is closed on close()
 // (sink) or destruction when `owned`.
 class FdSource : public ByteSource {

@@ -32,10 +32,6 @@ bool Console::key_pressed() {
   return in_.ready();
 }
 
-MemoryConsole::MemoryConsole(std::string input)
-    : Console(std::make_unique<MemorySource>(std::move(input)),
-              std::make_unique<StringSink>(&output_)) {}
-
 namespace {
 
 Console* g_process_console = nullptr;

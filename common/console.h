@@ -45,20 +45,6 @@ class Console {
   TextInput in_;
 };
 
-// A console in memory, for tests and fuzzing: `input` is what is typed (or
-// redirected), `output()` what was written.
-class MemoryConsole : public Console {
- public:
-  explicit MemoryConsole(std::string input = {});
-  const std::string& output() {
-    flush();
-    return output_;
-  }
-
- private:
-  std::string output_;
-};
-
 // Which console a program uses: the plain one over standard input and output,
 // or the screen console with its own line editing.
 enum class ConsoleKind { kPlain, kScreen };

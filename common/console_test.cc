@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/pty_session.h"
+#include "testkit/pty_session.h"
 
 namespace etudes {
 namespace {

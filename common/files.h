@@ -1,11 +1,10 @@
 // The files of the current directory as a program sees them: open for
-// reading, create (or empty), delete. Disk files for real runs, memory files
-// for tests and fuzzing; programs never touch the file system directly.
+// reading, create (or empty), delete. Disk files for real runs (tests and
+// fuzzing hand in files in memory); programs never touch the file system
+// directly.
 #pragma once
 
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,24 +59,6 @@ class DiskFiles : public FileSystem {
   std::unique_ptr<ByteSink> open_sink(std::string_view name, int flags, int* error);
 
   int lock_fd_ = -1;
-};
-
-// Files held in memory. Names in `unreadable` cannot be opened, names in
-// `uncreatable` cannot be created (both access denied), as with a directory of
-// that name on disk.
-class MemoryFiles : public FileSystem {
- public:
-  std::map<std::string, std::string, std::less<>> files;
-  std::set<std::string, std::less<>> unreadable;
-  std::set<std::string, std::less<>> uncreatable;
-  // Pairs of names that same_file reports as one file.
-  std::set<std::pair<std::string, std::string>, std::less<>> same;
-
-  bool same_file(std::string_view a, std::string_view b) override;
-
-  std::unique_ptr<ByteSource> open_read(std::string_view name, int* error) override;
-  std::unique_ptr<ByteSink> create(std::string_view name, int* error) override;
-  int remove(std::string_view name) override;
 };
 
 }  // namespace etudes

@@ -9,7 +9,7 @@
 
 #include <regex>
 
-#include "common/pty_session.h"
+#include "testkit/pty_session.h"
 #include "testkit/e2e.h"
 
 namespace etudes {

@@ -10,6 +10,7 @@
 #include "common/stop.h"
 #include "common/text_input.h"
 #include "fuzz/harness.h"
+#include "testkit/memory_io.h"
 
 namespace {
 

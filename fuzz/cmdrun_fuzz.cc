@@ -5,6 +5,7 @@
 #include "cmdrun/cmdrun.h"
 #include "common/text_input.h"
 #include "fuzz/harness.h"
+#include "testkit/memory_io.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "common/text_input.h"
 #include "cubefree/cubefree.h"
 #include "fuzz/harness.h"
+#include "testkit/memory_io.h"
 
 namespace {
 

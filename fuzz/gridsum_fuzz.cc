@@ -11,6 +11,7 @@
 #include "common/text_input.h"
 #include "fuzz/harness.h"
 #include "gridsum/gridsum.h"
+#include "testkit/memory_io.h"
 
 namespace {
 

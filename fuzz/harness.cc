@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "common/console.h"
+#include "testkit/memory_io.h"
 
 namespace etudes::fuzz {
 

@@ -14,6 +14,7 @@
 #include "fuzz/harness.h"
 #include "knapsack/exact.h"
 #include "knapsack/knapsack.h"
+#include "testkit/memory_io.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "common/text_input.h"
 #include "fuzz/harness.h"
 #include "linkscan/linkscan.h"
+#include "testkit/memory_io.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "common/text_input.h"
 #include "fuzz/harness.h"
 #include "longmul/longmul.h"
+#include "testkit/memory_io.h"
 
 namespace {
 

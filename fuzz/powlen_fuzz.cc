@@ -9,6 +9,7 @@
 #include "powlen/digit_power.h"
 #include "powlen/power.h"
 #include "powlen/powlen.h"
+#include "testkit/memory_io.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "common/cp866.h"
 #include "common/text_input.h"
 #include "fuzz/harness.h"
+#include "testkit/memory_io.h"
 #include "weigh3/weigh3.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

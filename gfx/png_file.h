@@ -1,28 +1,13 @@
-// PNG files of the screen: the picture written with its 16-colour palette,
-// and any PNG read back as RGB (for tests that compare pictures).
+// PNG files of the screen: the picture written with its 16-colour palette.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace etudes::gfx {
 
 // Writes the w x h colour indices as an indexed PNG with the screen's
 // palette. False when the file cannot be written.
 bool write_png(const std::string& path, const std::uint8_t* pixels, int w, int h);
-
-struct RgbImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;  // width * height * 3, row by row
-  std::uint32_t at(int x, int y) const {
-    std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-    return static_cast<std::uint32_t>(rgb[i] << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
-  }
-};
-
-// Reads a PNG of any colour type as 8-bit RGB. False when it cannot.
-bool read_png(const std::string& path, RgbImage* image);
 
 }  // namespace etudes::gfx

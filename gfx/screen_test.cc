@@ -19,12 +19,14 @@
 #include "common/input_wait.h"
 #include "gfx/graph.h"
 #include "gfx/palette.h"
-#include "gfx/png_file.h"
 #include "testkit/e2e.h"
+#include "testkit/png_read.h"
 
 namespace etudes::gfx {
 namespace {
 
+using testkit::read_png;
+using testkit::RgbImage;
 namespace fs = std::filesystem;
 
 fs::path scratch_dir(const std::string& name) {

@@ -16,15 +16,15 @@
 #include <thread>
 
 #include "gfx/graph.h"
-#include "gfx/png_file.h"
 #include "testkit/e2e.h"
-
-// window_close.cc
-bool request_window_close(unsigned long window);
+#include "testkit/png_read.h"
+#include "testkit/window_close.h"
 
 namespace etudes::gfx {
 namespace {
 
+using testkit::read_png;
+using testkit::RgbImage;
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -184,7 +184,7 @@ TEST_F(WindowTest, ShowsTheSnapshotsPictureAndTakesTypedKeys) {
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgram) {
   unsigned long window = wait_for_window();
   ASSERT_NE(window, 0u);
-  ASSERT_TRUE(request_window_close(window));
+  ASSERT_TRUE(testkit::request_window_close(window));
   auto [out, code] = finish();
   EXPECT_EQ(code, kWindowClosedExitCode);
   EXPECT_EQ(out, "");

@@ -10,6 +10,7 @@
 #include "common/console.h"
 #include "common/files.h"
 #include "testkit/e2e.h"
+#include "testkit/memory_io.h"
 
 namespace etudes::linkscan {
 namespace {
@@ -199,32 +200,8 @@ TEST(Linkscan, FileFailures) {
   EXPECT_FALSE(r.has_file("input.$$$"));
 }
 
-// Memory files that log every operation and keep what input.$$$ held when it
-// was removed; names in `unremovable` cannot be removed (access denied).
-class LoggedFiles : public MemoryFiles {
- public:
-  std::vector<std::string> log;
-  std::string removed_copy;
-  std::set<std::string, std::less<>> unremovable;
-
-  std::unique_ptr<ByteSource> open_read(std::string_view name, int* error) override {
-    log.push_back("open " + std::string(name));
-    return MemoryFiles::open_read(name, error);
-  }
-  std::unique_ptr<ByteSink> create(std::string_view name, int* error) override {
-    log.push_back("create " + std::string(name));
-    return MemoryFiles::create(name, error);
-  }
-  int remove(std::string_view name) override {
-    log.push_back("remove " + std::string(name));
-    if (unremovable.count(name) != 0) return 5;
-    if (name == kScratchFile) removed_copy = files[std::string(name)];
-    return MemoryFiles::remove(name);
-  }
-};
-
 // Runs linkscan over `files` with a memory console; returns the exit code.
-int run_in_memory(LoggedFiles& files, std::string* console_output = nullptr) {
+int run_in_memory(MemoryFiles& files, std::string* console_output = nullptr) {
   MemoryConsole console;
   Io io{console, files};
   int code = run_program(run, io);
@@ -233,19 +210,19 @@ int run_in_memory(LoggedFiles& files, std::string* console_output = nullptr) {
 }
 
 TEST(Linkscan, CopyIsUpperCasedAndRemovedBeforeOutputIsCreated) {
-  LoggedFiles files;
+  MemoryFiles files;
   files.files["input.txt"] =
       "2 pages\r\nPage a\r\n<a href=\"b\">\xa0\xe0\r\n" + std::string(300, 'x') + "\r\n<end>\r\nB\r\n<END>\r\nmore\r\n";
   EXPECT_EQ(run_in_memory(files), 0);
   EXPECT_EQ(files.log, (std::vector<std::string>{"open input.txt", "create input.$$$", "open input.$$$",
                                                   "remove input.$$$", "create output.txt"}));
-  EXPECT_EQ(files.removed_copy, "PAGE A\r\n<A HREF=\"B\">\xa0\xe0\r\n" + std::string(255, 'X') +
+  EXPECT_EQ(files.removed["input.$$$"], "PAGE A\r\n<A HREF=\"B\">\xa0\xe0\r\n" + std::string(255, 'X') +
                                     "\r\n<END>\r\nB\r\n<END>\r\n");
   EXPECT_EQ(files.files["output.txt"], "0 0");
 }
 
 TEST(Linkscan, FailuresOfTheCopyAreRuntimeErrorsAndLeaveNoCopy) {
-  LoggedFiles unreadable;
+  MemoryFiles unreadable;
   unreadable.files["input.txt"] = kTwoPages;
   unreadable.unreadable.insert(std::string(kScratchFile));
   std::string out;
@@ -254,7 +231,7 @@ TEST(Linkscan, FailuresOfTheCopyAreRuntimeErrorsAndLeaveNoCopy) {
   EXPECT_EQ(unreadable.files.count(std::string(kScratchFile)), 0u);
   EXPECT_EQ(unreadable.files.count("output.txt"), 0u);
 
-  LoggedFiles stuck;
+  MemoryFiles stuck;
   stuck.files["input.txt"] = kTwoPages;
   stuck.unremovable.insert(std::string(kScratchFile));
   EXPECT_EQ(run_in_memory(stuck), 5);

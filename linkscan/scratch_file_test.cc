@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/stop.h"
+#include "testkit/memory_io.h"
 
 namespace etudes {
 namespace {

@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "common/number_text.h"
-#include "common/pty_session.h"
+#include "testkit/pty_session.h"
 #include "gfx/graph.h"
 #include "testkit/e2e.h"
 #include "testkit/snapshots.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <regex>
 
-#include "common/pty_session.h"
+#include "testkit/pty_session.h"
 #include "testkit/e2e.h"
 
 namespace etudes::powlen {

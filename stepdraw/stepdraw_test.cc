@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/pty_session.h"
+#include "testkit/pty_session.h"
 #include "gfx/graph.h"
 #include "testkit/e2e.h"
 #include "testkit/snapshots.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "gfx/palette.h"
-#include "gfx/png_file.h"
+#include "testkit/png_read.h"
 #include "testkit/e2e.h"
 
 namespace etudes::testkit {
@@ -41,8 +41,8 @@ inline int palette_index(std::uint32_t rgb) {
 }
 
 inline Picture read_picture(const std::string& path) {
-  gfx::RgbImage image;
-  if (!gfx::read_png(path, &image)) throw std::runtime_error("cannot read " + path);
+  RgbImage image;
+  if (!read_png(path, &image)) throw std::runtime_error("cannot read " + path);
   Picture picture{image.width, image.height, {}};
   picture.pixels.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
   for (int y = 0; y < image.height; ++y) {

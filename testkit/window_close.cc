@@ -1,7 +1,8 @@
-// For the window test: asks a window to close, as a window manager does when
-// the user clicks its close button. Apart from the test because the X headers'
-// macros clash with the test framework's names.
+#include "testkit/window_close.h"
+
 #include <X11/Xlib.h>
+
+namespace etudes::testkit {
 
 bool request_window_close(unsigned long window) {
   Display* display = XOpenDisplay(nullptr);
@@ -18,3 +19,5 @@ bool request_window_close(unsigned long window) {
   XCloseDisplay(display);
   return sent != 0;
 }
+
+}  // namespace etudes::testkit
