@@ -1,38 +1,103 @@
-// The knapsack result through the exact engine for 100 items of whole weights
-// 1 to 29 (goal: under 10 ms a run), and the depth-first search itself on 25
-// items of weights 1 to 3 for the record.
+// The knapsack result through the exact engine on 100 items (goal: under
+// 10 ms a run), on the inputs that cost it most: weights in cents or
+// thousandths whose loads reach every weight below 30, values that are the
+// weights (so no load is worse than a lighter one), negative values (no
+// dominance at all), negative weights (a wide range of load weights), numbers
+// near the Real range (every sum checked, no pruning), and the step-by-step
+// search itself on 25 items of weights 1 to 3 for the record.
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 
+#include "knapsack/decimal.h"
 #include "knapsack/exact.h"
 #include "knapsack/knapsack.h"
 #include "knapsack/search.h"
 
 namespace {
 
+using etudes::knapsack::ExactItems;
 using etudes::knapsack::Items;
 
-Items random_items(int count, int max_weight, unsigned seed) {
-  std::mt19937 rng(seed);
-  Items items;
-  items.item_count = static_cast<etudes::i16>(count);
-  for (int p = 1; p <= count; ++p) {
-    items.weight[p] = 1 + rng() % static_cast<unsigned>(max_weight);
-    items.value[p] = rng() % 1000 + (rng() % 2) * 0.5;
+// A decimal token of `units` in units of 10^-places.
+std::string token(long long units, int places) {
+  const bool negative = units < 0;
+  std::string digits = std::to_string(negative ? -units : units);
+  if (digits.size() <= static_cast<std::size_t>(places)) digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
+  if (places > 0) digits.insert(digits.size() - static_cast<std::size_t>(places), ".");
+  return (negative ? "-" : "") + digits;
+}
+
+struct Shape {
+  long long w_low, w_high;  // weight range in units of 10^-places
+  long long v_low, v_high;  // value range in cents; v_high 0: the value is the weight
+  int places;
+};
+
+ExactItems items_of(const Shape& s, unsigned seed) {
+  std::mt19937_64 rng(seed);
+  ExactItems items;
+  for (int i = 0; i < 100; ++i) {
+    const long long w = s.w_low + static_cast<long long>(rng() % static_cast<unsigned long long>(s.w_high - s.w_low + 1));
+    items.weight.push_back(etudes::knapsack::parse_decimal(token(w, s.places)));
+    const long long v = s.v_high == 0 ? w : s.v_low + static_cast<long long>(rng() % static_cast<unsigned long long>(s.v_high - s.v_low + 1));
+    items.value.push_back(etudes::knapsack::parse_decimal(token(v, s.v_high == 0 ? s.places : 2)));
   }
   return items;
 }
 
-void BM_ExactEngine100Items(benchmark::State& state) {
-  const Items items = random_items(100, 29, 1);
-  if (!etudes::knapsack::exact_engine_applies(items)) state.SkipWithError("exact engine does not apply");
-  for (auto _ : state) benchmark::DoNotOptimize(etudes::knapsack::best_value(items));
+void run_engine(benchmark::State& state, const ExactItems& items) {
+  for (auto _ : state) benchmark::DoNotOptimize(etudes::knapsack::exact_best_value(items));
+  if (!etudes::knapsack::exact_best_value(items)) state.SkipWithError("the engine gave way");
 }
-BENCHMARK(BM_ExactEngine100Items)->Unit(benchmark::kMicrosecond);
+
+void BM_Exact(benchmark::State& state, Shape shape) { run_engine(state, items_of(shape, 1)); }
+
+BENCHMARK_CAPTURE(BM_Exact, whole_1_to_29, Shape{1, 29, 0, 100000, 0})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Exact, cents_1_to_20, Shape{100, 2000, 0, 100000, 2})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Exact, cents_value_is_weight, Shape{1, 1000, 0, 0, 2})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Exact, cents_negative_values, Shape{1, 1000, -100000, 100000, 2})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Exact, cents_negative_weights, Shape{-3000, 3000, 0, 100000, 2})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Exact, cents_both_negative, Shape{-3000, 3000, -100000, 100000, 2})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Exact, thousandths_value_is_weight, Shape{1, 10000, 0, 0, 3})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Exact, thousandths_negative_values, Shape{1, 10000, -100000, 100000, 3})->Unit(benchmark::kMicrosecond);
+
+// Values near the Real range on items that never fit: every sum is checked
+// and nothing is dropped.
+void BM_ExactNearTheRealRange(benchmark::State& state) {
+  ExactItems items = items_of(Shape{1, 1000, 0, 100000, 2}, 2);
+  for (std::size_t i = 0; i < items.value.size(); i += 10) {
+    items.weight[i] = etudes::knapsack::parse_decimal("40");
+    items.value[i] = etudes::knapsack::parse_decimal("-1.7e38");
+  }
+  run_engine(state, items);
+}
+BENCHMARK(BM_ExactNearTheRealRange)->Unit(benchmark::kMicrosecond);
+
+// The whole result line, as the program computes it, for 99 x 0.1 and a 30.
+void BM_ResultLineTenths(benchmark::State& state) {
+  Items items;
+  items.item_count = 100;
+  ExactItems exact;
+  for (int p = 1; p <= 100; ++p) {
+    items.weight[static_cast<std::size_t>(p)] = p < 100 ? 0.1 : 30;
+    items.value[static_cast<std::size_t>(p)] = 1;
+    exact.weight.push_back(etudes::knapsack::parse_decimal(p < 100 ? "0.1" : "30"));
+    exact.value.push_back(etudes::knapsack::parse_decimal("1"));
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(etudes::knapsack::best_value_text(items, exact));
+}
+BENCHMARK(BM_ResultLineTenths)->Unit(benchmark::kMicrosecond);
 
 void BM_DepthFirstSearch25Items(benchmark::State& state) {
-  const Items items = random_items(25, 3, 2);
+  std::mt19937 rng(2);
+  Items items;
+  items.item_count = 25;
+  for (int p = 1; p <= 25; ++p) {
+    items.weight[static_cast<std::size_t>(p)] = 1 + rng() % 3;
+    items.value[static_cast<std::size_t>(p)] = rng() % 1000 + (rng() % 2) * 0.5;
+  }
   for (auto _ : state) benchmark::DoNotOptimize(etudes::knapsack::depth_first_search(items));
 }
 BENCHMARK(BM_DepthFirstSearch25Items)->Unit(benchmark::kMillisecond);

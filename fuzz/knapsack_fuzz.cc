@@ -2,9 +2,10 @@
 // short: the first input byte picks the count (2 to 14, or one of the counts
 // the program refuses), the rest is the text of the weights and values. The
 // run ends with the result line, the refusal (code 1, nothing written), or
-// error 106 or 205; and wherever the exact engine takes the search's place,
-// it gives the very number the depth-first search gives; for whole
-// nonnegative numbers the result is the best over all subsets.
+// error 106 or 205; wherever the search's sums are exact, the exact engine
+// gives the very result the depth-first search gives (and so does the program
+// when the tokens spell those numbers); for whole nonnegative numbers the
+// result is the best over all subsets.
 #include <optional>
 #include <regex>
 
@@ -14,6 +15,7 @@
 #include "fuzz/harness.h"
 #include "knapsack/exact.h"
 #include "knapsack/knapsack.h"
+#include "knapsack/tokens.h"
 #include "testkit/memory_io.h"
 
 namespace {
@@ -28,37 +30,44 @@ std::string count_token(std::uint8_t pick) {
   return std::to_string(2 + pick % 13);
 }
 
-// The result of `search`, or the number of the run-time error stop it ends
-// with (as a negative value, so the two cannot be confused).
+// The result line of `search`, or the number of the run-time error stop it
+// ends with.
 template <typename Search>
-std::pair<int, Real> outcome_of(Search search) {
+std::pair<int, std::string> outcome_of(Search search) {
   try {
     return {0, search()};
   } catch (const etudes::RuntimeErrorStop& stop) {
-    return {stop.code, 0};
+    return {stop.code, ""};
   }
 }
 
-void compare_engines(const std::string& file) {
+// Where the search's sums are exact and every token spells the very number
+// its Real holds, the program's result (from the exact engine) is the
+// search's own; and the exact engine agrees with the search on those items.
+void compare_engines(const std::string& file, const etudes::fuzz::Outcome& program) {
   Items items;
-  etudes::TextInput in(std::make_unique<etudes::MemorySource>(file));
+  std::string recorded;
+  etudes::TextInput in(std::make_unique<etudes::knapsack::RecordingSource>(
+      std::make_unique<etudes::MemorySource>(file), &recorded));
   try {
     if (!etudes::knapsack::read_items(in, items)) return;
   } catch (const etudes::RuntimeErrorStop&) {
     return;
   }
-  if (!etudes::knapsack::exact_engine_applies(items)) return;
-  auto exact = outcome_of([&] {
-    auto v = etudes::knapsack::exact_best_value(items);
-    return v ? *v : -1.0;
-  });
-  if (exact.first == 0 && exact.second == -1.0) return;  // the engine gave up
-  auto search = outcome_of([&] { return etudes::knapsack::depth_first_search(items); });
+  if (!etudes::knapsack::search_sums_exact(items)) return;
+  const etudes::knapsack::ExactItems held = etudes::knapsack::exact_items_of(items);
+  auto exact = outcome_of([&] { return etudes::knapsack::best_value_text(items, held); });
+  auto search = outcome_of([&] { return etudes::knapsack::result_text(etudes::knapsack::depth_first_search(items)); });
   if (exact != search) {
-    std::fprintf(stderr, "exact %d %.17g, search %d %.17g\n", exact.first, exact.second, search.first,
-                 search.second);
+    std::fprintf(stderr, "exact %d %s, search %d %s\n", exact.first, exact.second.c_str(), search.first,
+                 search.second.c_str());
     etudes::fuzz::fail("the exact engine and the search disagree");
   }
+  const etudes::knapsack::ExactItems spelt = etudes::knapsack::exact_items_from_tokens(items, recorded);
+  if (spelt.weight != held.weight || spelt.value != held.value) return;
+  const bool same = search.first == 0 ? program.exit_code == 0 && program.console == search.second + "\r\n"
+                                      : program.exit_code == search.first;
+  if (!same) etudes::fuzz::fail("the program and the search disagree", program);
 }
 
 // For whole, nonnegative weights and values below 2^40 (every sum exact), the
@@ -110,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fail("no result line", o);
   }
   if (o.exit_code == 1 && !o.console.empty()) fail("a refused count with output", o);
-  compare_engines(file);
+  compare_engines(file, o);
   if (auto line = expected_line(file); line && o.console != *line) fail("another best value than all subsets give", o);
   return 0;
 }

@@ -1,163 +1,264 @@
 #include "knapsack/exact.h"
 
 #include <algorithm>
-#include <bit>
-#include <climits>
-#include <cmath>
-#include <cstdint>
-#include <vector>
+#include <type_traits>
+
+#include "common/real.h"
+#include "common/stop.h"
 
 namespace etudes::knapsack {
 
 namespace {
 
-constexpr double kTwoTo53 = 9007199254740992.0;
-
-// The exponent of the lowest set bit of x (finite, nonzero): x is an odd
-// multiple of 2 to that power.
-int lowest_bit_exponent(double x) {
-  int exponent = 0;
-  const double fraction = std::frexp(std::fabs(x), &exponent);  // in [0.5, 1)
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-  return exponent - 53 + std::countr_zero(mantissa);
-}
-
-// Whether the numbers (finite, nonnegative) are all multiples of one power of
-// two with their total, counted in that unit, below 2^53: then every sum of
-// some of them is exact in a double.
-bool sums_exact(const std::vector<Real>& numbers) {
-  int unit = INT_MAX;
-  for (Real x : numbers) {
-    if (x != 0) unit = std::min(unit, lowest_bit_exponent(x));
-  }
-  if (unit == INT_MAX) return true;  // all zero
-  std::uint64_t total = 0;
-  for (Real x : numbers) {
-    const double units = std::ldexp(x, -unit);
-    if (units >= kTwoTo53) return false;
-    total += static_cast<std::uint64_t>(units);
-    if (total >= static_cast<std::uint64_t>(kTwoTo53)) return false;
-  }
-  return true;
-}
-
-struct Item {
-  Real weight;
-  Real value;
+// The numbers of one run in whole units (the weights in the finest decimal
+// place of any weight, the values in that of any value).
+template <typename Num>
+struct Problem {
+  std::vector<Num> weight, value;
+  Num capacity{};
+  Num weight_limit{}, value_limit{};  // the Real range in each unit
+  bool range_safe = false;            // no sum can leave that range
 };
 
-// The items that can be in a load at all: those lighter than the capacity.
-std::vector<Item> light_items(const Items& items) {
-  std::vector<Item> light;
-  for (int i = 1; i <= items.item_count; ++i) {
-    if (items.weight[i] < kCapacity) light.push_back({items.weight[i], items.value[i]});
-  }
-  return light;
-}
+// What the rest of the items, from position i on, can do to a load.
+template <typename Num>
+struct Suffixes {
+  std::vector<Num> reach;          // M(i): the largest prefix sum of the weights
+  std::vector<Num> weight_trough;  // the smallest prefix sum of the weights
+  std::vector<Num> total;          // the sum of the values
+  std::vector<Num> value_peak;     // the largest prefix sum of the values
+  std::vector<Num> value_trough;   // the smallest prefix sum of the values
+  std::vector<Num> gain_bound;     // the sum of the positive values
+  std::vector<bool> nonnegative;   // no negative value
 
-bool all_nonnegative(const Items& items) {
-  for (int i = 1; i <= items.item_count; ++i) {
-    if (items.weight[i] < 0 || items.value[i] < 0) return false;
-  }
-  return true;
-}
-
-bool light_sums_exact(const std::vector<Item>& light) {
-  std::vector<Real> weights, values;
-  for (const Item& item : light) {
-    weights.push_back(item.weight);
-    values.push_back(item.value);
-  }
-  return sums_exact(weights) && sums_exact(values);
-}
-
-// A load as the list keeps it: its total weight and value.
-using Load = Item;
-
-// The loads that are best for their weight, by increasing weight with
-// strictly increasing value: no load in the list is as heavy as another and
-// worth no more.
-class BestLoads {
- public:
-  BestLoads() : loads_{{0.0, 0.0}} {}
-
-  std::size_t size() const { return loads_.size(); }
-  Real best_value() const { return loads_.back().value; }
-
-  // Adds the choice of taking `item` into each load it fits.
-  void add(const Item& item) {
-    next_.clear();
-    std::size_t kept = 0, taken = 0;
-    const std::size_t fitting = count_fitting(item.weight);
-    while (kept < loads_.size() || taken < fitting) {
-      Load candidate;
-      if (taken == fitting ||
-          (kept < loads_.size() && loads_[kept].weight <= loads_[taken].weight + item.weight)) {
-        candidate = loads_[kept++];
-      } else {
-        candidate = {loads_[taken].weight + item.weight, loads_[taken].value + item.value};
-        ++taken;
-      }
-      push(candidate);
+  explicit Suffixes(const Problem<Num>& pr) {
+    const std::size_t n = pr.weight.size();
+    reach = weight_trough = total = value_peak = value_trough = gain_bound = std::vector<Num>(n + 1, Num{0});
+    nonnegative.assign(n + 1, true);
+    const Num zero{0};
+    for (std::size_t i = n; i-- > 0;) {
+      const Num& w = pr.weight[i];
+      const Num& v = pr.value[i];
+      reach[i] = w + std::max(zero, reach[i + 1]);
+      weight_trough[i] = w + std::min(zero, weight_trough[i + 1]);
+      total[i] = v + total[i + 1];
+      value_peak[i] = v + std::max(zero, value_peak[i + 1]);
+      value_trough[i] = v + std::min(zero, value_trough[i + 1]);
+      gain_bound[i] = std::max(zero, v) + gain_bound[i + 1];
+      nonnegative[i] = !(v < zero) && nonnegative[i + 1];
     }
-    loads_.swap(next_);
   }
+};
 
-  // Drops the loads that cannot beat the best one even with every remaining
-  // item's value added (the best load itself stays).
-  void drop_hopeless(Real remaining_value) {
-    const Real best = best_value();
-    std::size_t first = 0;
-    while (first + 1 < loads_.size() && loads_[first].value + remaining_value <= best) ++first;
-    loads_.erase(loads_.begin(), loads_.begin() + static_cast<std::ptrdiff_t>(first));
+// The loads that reach one position with one weight.
+template <typename Num>
+struct State {
+  Num weight;
+  Num best;   // the largest value among them
+  Num worst;  // the smallest
+};
+
+template <typename Num>
+class Engine {
+ public:
+  Engine(const Problem<Num>& pr, std::size_t state_limit) : pr_(pr), rest_(pr), limit_(state_limit) {}
+
+  std::optional<Num> run() {
+    states_ = {{Num{0}, Num{0}, Num{0}}};
+    for (std::size_t i = 0; i < pr_.weight.size(); ++i) {
+      step(i);
+      if (pr_.range_safe) prune(i + 1);
+      if (states_.size() > limit_) return std::nullopt;
+    }
+    for (const State<Num>& s : states_) record(s.best);
+    return best_;
   }
 
  private:
-  // How many loads (a prefix of the list) stay lighter than the capacity
-  // with `weight` added.
-  std::size_t count_fitting(Real weight) const {
-    std::size_t n = 0;
-    while (n < loads_.size() && loads_[n].weight + weight < kCapacity) ++n;
-    return n;
+  void record(const Num& value) { best_ = std::max(best_, value); }
+
+  void check_weight(const Num& sum) const {
+    if (pr_.weight_limit < sum || sum < -pr_.weight_limit) runtime_error_stop(rt::kFloatOverflow);
+  }
+  void check_value(const Num& high, const Num& low) const {
+    if (pr_.value_limit < high || low < -pr_.value_limit) runtime_error_stop(rt::kFloatOverflow);
   }
 
-  // Appends a load given in increasing weight unless an earlier one is worth
-  // as much; one of the same weight and less value gives way to it.
-  void push(const Load& load) {
-    if (!next_.empty() && next_.back().value >= load.value) return;
-    if (!next_.empty() && next_.back().weight == load.weight) next_.pop_back();
-    next_.push_back(load);
+  // The loads from which every item from i on fits: they take all of them.
+  void take_everything(const State<Num>& s, std::size_t i) {
+    if (!pr_.range_safe) {
+      check_weight(s.weight + rest_.weight_trough[i]);  // the prefix sums stay below 30
+      check_value(s.best + rest_.value_peak[i], s.worst + rest_.value_trough[i]);
+    }
+    record(s.best + rest_.total[i]);
   }
 
-  std::vector<Load> loads_;
-  std::vector<Load> next_;
+  // Position i decided for every load in the list (sorted by weight).
+  void step(std::size_t i) {
+    const Num& w = pr_.weight[i];
+    const Num& v = pr_.value[i];
+    const Num all_fit_below = pr_.capacity - rest_.reach[i];
+    std::size_t first = 0;
+    for (; first < states_.size() && states_[first].weight < all_fit_below; ++first) {
+      take_everything(states_[first], i);
+    }
+    taken_.clear();
+    for (std::size_t k = first; k < states_.size(); ++k) {
+      const State<Num>& s = states_[k];
+      const Num with = s.weight + w;
+      if (!pr_.range_safe) check_weight(with);
+      if (!(with < pr_.capacity)) {
+        if (pr_.range_safe) break;  // heavier loads do not fit either
+        continue;
+      }
+      State<Num> in{with, s.best + v, s.worst + v};
+      if (!pr_.range_safe) check_value(in.best, in.worst);
+      taken_.push_back(in);
+    }
+    merge(first);
+  }
+
+  // The loads that leave item i out (states_ from `first`) and those that
+  // take it (taken_), as one list by weight, one entry per weight.
+  void merge(std::size_t first) {
+    next_.clear();
+    std::size_t a = first, b = 0;
+    while (a < states_.size() || b < taken_.size()) {
+      const bool from_a = b == taken_.size() || (a < states_.size() && states_[a].weight < taken_[b].weight);
+      const State<Num>& s = from_a ? states_[a++] : taken_[b++];
+      if (!next_.empty() && next_.back().weight == s.weight) {
+        next_.back().best = std::max(next_.back().best, s.best);
+        next_.back().worst = std::min(next_.back().worst, s.worst);
+      } else {
+        next_.push_back(s);
+      }
+    }
+    states_.swap(next_);
+  }
+
+  // Drops the loads at position i that cannot change the result.
+  void prune(std::size_t i) {
+    if (rest_.nonnegative[i]) {
+      // Each load still ends in one worth at least its value; a load no
+      // lighter than another and worth no more does no better than it.
+      std::size_t kept = 0;
+      for (const State<Num>& s : states_) {
+        if (kept > 0 && !(states_[kept - 1].best < s.best)) continue;
+        states_[kept++] = s;
+      }
+      states_.resize(kept);
+      for (const State<Num>& s : states_) record(s.best);
+    }
+    const Num& gain = rest_.gain_bound[i];
+    std::erase_if(states_, [&](const State<Num>& s) { return !(best_ < s.best + gain); });
+  }
+
+  const Problem<Num>& pr_;
+  const Suffixes<Num> rest_;
+  const std::size_t limit_;
+  std::vector<State<Num>> states_, next_, taken_;
+  Num best_{0};
 };
+
+// A wide number in the narrow type (which the bounds say it fits).
+template <typename Num>
+Num narrow(const Wide& w) {
+  if constexpr (std::is_same_v<Num, Wide>) {
+    return w;
+  } else {
+    return w.low128();
+  }
+}
+
+int finest_places(const std::vector<Decimal>& numbers) {
+  int places = 0;
+  for (const Decimal& d : numbers) places = std::max(places, d.places());
+  return places;
+}
+
+Wide magnitude_sum(const std::vector<Wide>& numbers) {
+  Wide sum;
+  for (const Wide& x : numbers) sum += x.negative() ? -x : x;
+  return sum;
+}
+
+// The scaled numbers of a run, before a width is chosen for them.
+struct WideProblem {
+  Problem<Wide> wide;
+  Wide weight_bound, value_bound;  // no sum formed is larger in magnitude
+  int value_places = 0;
+};
+
+WideProblem scaled_problem(const ExactItems& items) {
+  WideProblem out;
+  const int wp = finest_places(items.weight);
+  const int vp = finest_places(items.value);
+  out.value_places = vp;
+  Problem<Wide>& pr = out.wide;
+  for (const Decimal& d : items.weight) pr.weight.push_back(scaled(d, wp));
+  for (const Decimal& d : items.value) pr.value.push_back(scaled(d, vp));
+  pr.capacity = scaled(parse_decimal("30"), wp);
+  const Decimal real_max = exact_decimal(kRealMax);
+  pr.weight_limit = scaled(real_max, wp);
+  pr.value_limit = scaled(real_max, vp);
+  const Wide weight_sum = magnitude_sum(pr.weight);
+  const Wide value_sum = magnitude_sum(pr.value);
+  pr.range_safe = !(pr.weight_limit < weight_sum) && !(pr.value_limit < value_sum);
+  out.weight_bound = weight_sum + pr.capacity;
+  out.value_bound = value_sum;
+  return out;
+}
+
+template <typename Num>
+Problem<Num> narrowed(const Problem<Wide>& pr) {
+  Problem<Num> out;
+  for (const Wide& w : pr.weight) out.weight.push_back(narrow<Num>(w));
+  for (const Wide& v : pr.value) out.value.push_back(narrow<Num>(v));
+  out.capacity = narrow<Num>(pr.capacity);
+  // A limit beyond every sum is never reached; it only needs to fit.
+  const Wide ceiling = Wide::power_of_two(sizeof(Num) * 8 - 3);
+  out.weight_limit = narrow<Num>(std::min(pr.weight_limit, ceiling));
+  out.value_limit = narrow<Num>(std::min(pr.value_limit, ceiling));
+  out.range_safe = pr.range_safe;
+  return out;
+}
+
+template <typename Num>
+std::optional<Wide> best_in(const Problem<Num>& pr, std::size_t state_limit) {
+  const std::size_t memory_limit = (std::size_t{256} << 20) / (3 * sizeof(State<Num>));
+  auto best = Engine<Num>(pr, std::min(state_limit, memory_limit)).run();
+  if (!best) return std::nullopt;
+  if constexpr (std::is_same_v<Num, Wide>) {
+    return *best;
+  } else {
+    return Wide::from_int128(*best);
+  }
+}
 
 }  // namespace
 
-bool exact_engine_applies(const Items& items) {
-  return all_nonnegative(items) && light_sums_exact(light_items(items));
-}
-
-std::optional<Real> exact_best_value(const Items& items, std::size_t list_limit) {
-  if (!all_nonnegative(items)) return std::nullopt;
-  const std::vector<Item> light = light_items(items);
-  if (!light_sums_exact(light)) return std::nullopt;
-
-  // remaining[i]: the total value of the light items from i on (exact).
-  std::vector<Real> remaining(light.size() + 1, 0.0);
-  for (std::size_t i = light.size(); i-- > 0;) remaining[i] = light[i].value + remaining[i + 1];
-
-  BestLoads loads;
-  for (std::size_t i = 0; i < light.size(); ++i) {
-    loads.add(light[i]);
-    loads.drop_hopeless(remaining[i + 1]);
-    if (loads.size() > list_limit) return std::nullopt;
+ExactItems exact_items_of(const Items& items) {
+  ExactItems out;
+  for (int p = 1; p <= items.item_count; ++p) {
+    out.weight.push_back(exact_decimal(items.weight[static_cast<std::size_t>(p)]));
+    out.value.push_back(exact_decimal(items.value[static_cast<std::size_t>(p)]));
   }
-  // The search starts its best value at +0 and raises it only to a larger
-  // value, so a -0 sum never shows.
-  const Real best = loads.best_value() > 0 ? loads.best_value() : 0.0;
-  return checked_real(best);
+  return out;
 }
+
+std::optional<ExactValue> exact_best_value(const ExactItems& items, std::size_t state_limit) {
+  const WideProblem problem = scaled_problem(items);
+  // Sums of up to three of the bounds stay within the narrow type.
+  std::optional<Wide> best;
+  if (problem.weight_bound.fits_bits(124) && problem.value_bound.fits_bits(124)) {
+    best = best_in(narrowed<__int128>(problem.wide), state_limit);
+  } else if (problem.weight_bound.fits_bits(Wide::kLimbs * 64 - 4) && problem.value_bound.fits_bits(Wide::kLimbs * 64 - 4)) {
+    best = best_in(problem.wide, state_limit);
+  }
+  if (!best) return std::nullopt;
+  return ExactValue{*best, problem.value_places};
+}
+
+std::string exact_result_text(const ExactValue& best) { return fixed_text_of(best.units, best.places, 8, 2); }
 
 }  // namespace etudes::knapsack

@@ -1,41 +1,84 @@
-// An exact engine for the knapsack result that is fast where the depth-first
-// search is exponential. It is used only when it is bound to give the very
-// number the search gives:
+// The knapsack result computed exactly and fast: the best value among the
+// loads that the depth-first search visits, with the weights and values taken
+// at their exact decimal values and every sum exact.
 //
-// - every weight and every value is nonnegative (-0 counts as 0), so the
-//   search finds the largest value of any set of items lighter than the
-//   capacity, and
-// - every sum the search can keep is exact in a double: the weights below the
-//   capacity are multiples of one power of two whose total in those units is
-//   below 2^53, and the same holds (with its own power of two) for their
-//   values. An item of weight 30 or more never enters a load: with a load of
-//   nonnegative weight the rounded test sum is still 30 or more.
+// Which loads the search visits. Write a node (p, W) for the search about to
+// decide item p with load weight W, and M(p) for the largest of the sums
+// w(p), w(p) + w(p+1), ..., w(p) + ... + w(N) (so M(p) = w(p) + max(0, M(p+1))).
+// The fill puts p in when W + w(p) < 30 and goes on with (p+1, W + w(p)), else
+// marks it left out and goes on with (p+1, W). The backtrack removes the
+// trailing run of items in the load and switches the last item q that has a
+// left-out item after it; the fill then goes on with (q+1, W without q). So
+// after the loads that take q, those that leave it out are visited exactly
+// when the last load taking q leaves some later item out.
+//   Claim: the last load visited under (p, W) takes every item from p on if
+//   and only if W + M(p) < 30. By induction from p = N+1 (nothing to take):
+//   if p does not fit, it is left out; if it fits and the last load under
+//   (p+1, W + w(p)) takes everything, the loads leaving p out are not
+//   visited and the last load takes everything from p; otherwise they are,
+//   and the last load leaves p out. Hence "everything" holds exactly when
+//   W + w(p) < 30 and W + w(p) + M(p+1) < 30, that is W + M(p) < 30.
+// So the loads visited under (p, W) are:
+//   - W + M(p) < 30: one load, every item from p on (each prefix fits);
+//   - else W + w(p) < 30: those under (p+1, W + w(p)) with p, then (the
+//     claim for (p+1, W + w(p)) fails, as W + M(p) >= 30) those under
+//     (p+1, W) without p;
+//   - else: those under (p+1, W) without p.
+// The result is 0 or the best value of such a load, whichever is larger (the
+// best value starts at 0 and rises only to a larger value). For nonnegative
+// numbers this is the best load lighter than 30; with negative ones it is
+// what the steps give.
 //
-// Under these conditions every running sum of the search is the exact total
-// of a set of items, so the result depends only on which sets are feasible,
-// and the engine computes that maximum with exact additions and comparisons.
+// The engine walks this tree breadth-first, one position at a time, keeping
+// the distinct load weights W that reach position p (each with the largest
+// and smallest value that reaches it, since what follows depends on W alone).
+// Loads that take everything from p on end at once. Where no sum can leave the
+// Real range it also drops loads that cannot beat the best value known, and,
+// while the values still to come are nonnegative, loads that are no lighter
+// than another worth at least as much (then the best value from (p, W) falls
+// as W grows, again by induction on p). The list is bounded by the number of
+// distinct weights below 30 in the finest decimal unit of the weights.
+//
+// The sums the search forms are W + w(p) at every node, the running values at
+// every item taken, and the differences back to earlier sums; any of them
+// beyond the Real range (the exact value of kRealMax) is the run-time error
+// stop 205, whichever load it belongs to.
 #pragma once
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
+#include "knapsack/decimal.h"
 #include "knapsack/search.h"
 
 namespace etudes::knapsack {
 
-// The most loads the engine keeps in its list before it gives up (the
-// list holds at most one load per weight below the capacity, so it stays
-// short for small units such as whole numbers or halves).
-constexpr std::size_t kDefaultListLimit = std::size_t{1} << 20;
+// Items 1 to N (at index 0 to N-1) at their exact values.
+struct ExactItems {
+  std::vector<Decimal> weight;
+  std::vector<Decimal> value;
+};
 
-// Whether the items meet the conditions above.
-bool exact_engine_applies(const Items& items);
+// The exact values of the doubles held in `items`.
+ExactItems exact_items_of(const Items& items);
 
-// The largest value of a load lighter than the capacity (0 when none has a
-// positive value), through the list of loads that are best for their weight.
-// Empty when the conditions above do not hold, or when that list would grow
-// beyond `list_limit` entries. A result beyond the Real range is the run-time
-// error stop 205, as in the search.
-std::optional<Real> exact_best_value(const Items& items, std::size_t list_limit = kDefaultListLimit);
+// A number of whole units of 10^-places.
+struct ExactValue {
+  Wide units;
+  int places = 0;
+};
+
+// The engine gives way when this many distinct load weights reach one
+// position (or fewer when the numbers need the widest arithmetic, to keep
+// the memory under about 256 MB).
+constexpr std::size_t kDefaultStateLimit = std::size_t{1} << 22;
+
+// The best value as described above; empty when the engine gives way. A sum
+// beyond the Real range is the run-time error stop 205.
+std::optional<ExactValue> exact_best_value(const ExactItems& items, std::size_t state_limit = kDefaultStateLimit);
+
+// The result line for an exact value (fixed-point text, 2 decimals in 8).
+std::string exact_result_text(const ExactValue& best);
 
 }  // namespace etudes::knapsack

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "common/real.h"
 #include "common/stop.h"
 #include "knapsack/knapsack.h"
 
@@ -17,14 +21,23 @@ namespace {
 template <typename Compute>
 std::string outcome(Compute compute) {
   try {
-    return result_text(compute());
+    return compute();
   } catch (const RuntimeErrorStop& stop) {
     return "stop " + std::to_string(stop.code);
   }
 }
 
+std::string exact_outcome(const ExactItems& items) {
+  return outcome([&] { return exact_result_text(*exact_best_value(items)); });
+}
+
+std::string search_outcome(const Items& items) {
+  return outcome([&] { return result_text(depth_first_search(items)); });
+}
+
 // Random items of the kinds that matter: whole numbers, halves and quarters,
-// zeros, weights around 30 and sums that land on 30, large values.
+// zeros, weights around 30 and sums that land on 30, negative weights and
+// values, large values and values near the Real range.
 class ItemMaker {
  public:
   explicit ItemMaker(unsigned seed) : rng_(seed) {}
@@ -32,11 +45,11 @@ class ItemMaker {
   Items make(int max_count) {
     Items items;
     items.item_count = static_cast<i16>(2 + pick(max_count - 1));
-    const int weight_kind = pick(4);
-    const int value_kind = pick(4);
+    const int weight_kind = pick(6);
+    const int value_kind = pick(6);
     for (int p = 1; p <= items.item_count; ++p) {
-      items.weight[p] = weight(weight_kind);
-      items.value[p] = value(value_kind);
+      items.weight[static_cast<std::size_t>(p)] = weight(weight_kind);
+      items.value[static_cast<std::size_t>(p)] = value(value_kind);
     }
     return items;
   }
@@ -45,12 +58,14 @@ class ItemMaker {
   int pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
 
   Real weight(int kind) {
-    if (pick(6) == 0) return 0;
+    if (pick(6) == 0) return pick(2) ? 0.0 : -0.0;
     switch (kind) {
       case 0: return pick(32);                                // whole, some of 30 or more
       case 1: return pick(64) / 2.0;                          // halves
       case 2: return std::array<Real, 6>{10, 20, 15, 29.5, 0.5, 14.75}[static_cast<std::size_t>(pick(6))];
-      default: return pick(4) == 0 ? 1e30 : pick(120) / 4.0;  // quarters, far too heavy ones
+      case 3: return pick(4) == 0 ? std::ldexp(1.0, 40) : pick(120) / 4.0;  // quarters, far too heavy ones
+      case 4: return pick(80) / 2.0 - 20;                     // negative ones too
+      default: return pick(3) == 0 ? -std::ldexp(1.0, 126) : pick(60);  // near the Real range
     }
   }
 
@@ -60,94 +75,237 @@ class ItemMaker {
       case 0: return pick(100);
       case 1: return pick(2000) / 2.0;
       case 2: return pick(1000) * 1e12;                       // large but exact
-      default: return std::ldexp(1.0, 125) * (1 + pick(3));   // near the Real range
+      case 3: return std::ldexp(1.0, 125) * (1 + pick(3));    // near the Real range
+      case 4: return pick(200) / 4.0 - 25;                    // negative ones too
+      default: return -std::ldexp(1.0, 125) * (1 + pick(3));
     }
   }
 
   std::mt19937 rng_;
 };
 
-TEST(KnapsackExact, AgreesWithTheSearchWhereItApplies) {
+TEST(KnapsackExact, AgreesWithTheSearchWhereItsSumsAreExact) {
   ItemMaker maker(11);
-  int overflows = 0;
-  for (int round = 0; round < 5000; ++round) {
+  int overflows = 0, negatives = 0;
+  for (int round = 0; round < 10000; ++round) {
     const Items items = maker.make(14);
-    ASSERT_TRUE(exact_engine_applies(items)) << "round " << round;
-    const std::string exact = outcome([&] { return *exact_best_value(items); });
-    const std::string search = outcome([&] { return depth_first_search(items); });
-    ASSERT_EQ(exact, search) << "round " << round;
+    if (!search_sums_exact(items)) continue;
+    const std::string exact = exact_outcome(exact_items_of(items));
+    ASSERT_EQ(exact, search_outcome(items)) << "round " << round;
     overflows += exact == "stop 205";
+    negatives += std::any_of(items.value.begin(), items.value.end(), [](Real v) { return v < 0; });
   }
-  EXPECT_GT(overflows, 50);  // the Real range check was exercised too
+  // The Real range check and the negative numbers were exercised.
+  EXPECT_GT(overflows, 100);
+  EXPECT_GT(negatives, 1000);
 }
 
-TEST(KnapsackExact, AppliesOnlyWhereTheSearchSumsAreExact) {
+// The search's steps carried out on whole numbers (the numbers of a case in
+// a unit of their own), so every sum is exact: fill, record, backtrack.
+std::int64_t stepwise_best(const std::vector<std::int64_t>& w, const std::vector<std::int64_t>& v,
+                           std::int64_t capacity) {
+  const int n = static_cast<int>(w.size());
+  std::vector<int> out(static_cast<std::size_t>(n), 0);
+  std::int64_t load_w = 0, load_v = 0, best = 0;
+  int start = 0;
+  for (;;) {
+    for (int p = start; p < n; ++p) {
+      const auto i = static_cast<std::size_t>(p);
+      out[i] = !(load_w + w[i] < capacity);
+      if (!out[i]) load_w += w[i], load_v += v[i];
+    }
+    best = std::max(best, load_v);
+    int p = n - 1;
+    for (; p >= 1; --p) {
+      const auto i = static_cast<std::size_t>(p);
+      if (!out[i]) {
+        load_w -= w[i], load_v -= v[i];
+      } else if (!out[i - 1]) {
+        load_w -= w[i - 1], load_v -= v[i - 1];
+        out[i - 1] = 1;
+        start = p;
+        break;
+      }
+    }
+    if (p < 1) return best;
+  }
+}
+
+// The best value of a set of nonnegative whole weights and values lighter than
+// the capacity, by a table over every weight below it.
+std::int64_t table_best(const std::vector<std::int64_t>& w, const std::vector<std::int64_t>& v,
+                        std::int64_t capacity) {
+  std::vector<std::int64_t> best(static_cast<std::size_t>(capacity), 0);  // by weight at most c
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    for (std::int64_t c = capacity - 1; c >= w[i]; --c) {
+      const auto k = static_cast<std::size_t>(c);
+      best[k] = std::max(best[k], best[k - static_cast<std::size_t>(w[i])] + v[i]);
+    }
+  }
+  return best.back();
+}
+
+// A case in whole units: weights in units of 10^-weight_places, values in
+// cents. The tokens are these numbers written out in decimal.
+struct UnitCase {
+  const char* what;
+  int weight_places;
+  std::vector<std::int64_t> w, v;
+};
+
+std::string decimal_token(std::int64_t units, int places) {
+  const bool negative = units < 0;
+  std::string digits = std::to_string(negative ? -units : units);
+  if (digits.size() <= static_cast<std::size_t>(places)) digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
+  if (places > 0) digits.insert(digits.size() - static_cast<std::size_t>(places), ".");
+  return (negative ? "-" : "") + digits;
+}
+
+std::string cents_text(std::int64_t cents) {
+  std::string text = decimal_token(cents, 2);
+  return std::string(text.size() < 8 ? 8 - text.size() : 0, ' ') + text;
+}
+
+ExactItems tokens_of(const UnitCase& c) {
+  ExactItems items;
+  for (std::int64_t w : c.w) items.weight.push_back(parse_decimal(decimal_token(w, c.weight_places)));
+  for (std::int64_t v : c.v) items.value.push_back(parse_decimal(decimal_token(v, 2)));
+  return items;
+}
+
+std::int64_t capacity_units(int places) {
+  std::int64_t c = 30;
+  for (int i = 0; i < places; ++i) c *= 10;
+  return c;
+}
+
+std::vector<std::int64_t> random_units(std::mt19937& rng, int count, std::int64_t low, std::int64_t high) {
+  std::vector<std::int64_t> out;
+  for (int i = 0; i < count; ++i) out.push_back(low + static_cast<std::int64_t>(rng() % static_cast<unsigned>(high - low + 1)));
+  return out;
+}
+
+// Inputs that the search could not finish or whose double sums drift.
+TEST(KnapsackExact, InputsBeyondTheSearchMatchATableOverEveryWeight) {
+  std::mt19937 rng(3);
+  std::vector<std::int64_t> tenths(99, 1);
+  tenths.push_back(300);
+  std::vector<std::int64_t> tenths_then_201 = tenths;
+  tenths_then_201.back() = 201;
+  std::vector<std::int64_t> values_99_and_1(99, 100);
+  values_99_and_1.push_back(5000);
+  const UnitCase cases[] = {
+      {"99 x 0.1 and one of 30", 1, tenths, values_99_and_1},
+      {"99 x 0.1 and one of 20.1: 9.9 + 20.1 is 30", 1, tenths_then_201, values_99_and_1},
+      {"0.1 steps", 1, random_units(rng, 100, 1, 40), random_units(rng, 100, 0, 9000)},
+      {"prices in cents", 2, random_units(rng, 100, 100, 2000), random_units(rng, 100, 0, 100000)},
+      {"60 items of 1 to 10 in cents", 2, random_units(rng, 60, 100, 1000), random_units(rng, 60, 100, 1000)},
+      {"weights and values alike", 2, random_units(rng, 100, 1, 3000), {}},
+      {"zeros and weights of 30 and more", 2, random_units(rng, 100, 0, 1) , random_units(rng, 100, 0, 3)},
+      {"thousandths", 3, random_units(rng, 100, 1, 9000), random_units(rng, 100, 0, 1000)},
+  };
+  for (UnitCase c : cases) {
+    if (c.v.empty()) c.v = c.w;
+    if (std::string(c.what).starts_with("zeros")) {
+      for (std::size_t i = 0; i < c.w.size(); i += 3) c.w[i] = 3000 + static_cast<std::int64_t>(i);
+    }
+    const std::int64_t expected = table_best(c.w, c.v, capacity_units(c.weight_places));
+    EXPECT_EQ(exact_outcome(tokens_of(c)), cents_text(expected)) << c.what;
+  }
+}
+
+TEST(KnapsackExact, NegativeAndZeroNumbersFollowTheSteps) {
+  std::mt19937 rng(8);
+  struct Kind {
+    const char* what;
+    std::int64_t w_low, w_high, v_low, v_high;
+  };
+  const Kind kinds[] = {
+      {"negative weights", -150, 200, 0, 500},
+      {"negative values", 0, 200, -500, 500},
+      {"both negative", -300, 300, -500, 500},
+      {"mostly zeros", 0, 1, -1, 1},
+      {"large negative weights", -3000, 2000, -100, 900},
+  };
+  for (const Kind& k : kinds) {
+    for (int round = 0; round < 60; ++round) {
+      const int n = 2 + static_cast<int>(rng() % 15);
+      const UnitCase c{k.what, 1, random_units(rng, n, k.w_low, k.w_high), random_units(rng, n, k.v_low, k.v_high)};
+      const std::int64_t expected = stepwise_best(c.w, c.v, capacity_units(1));
+      ASSERT_EQ(exact_outcome(tokens_of(c)), cents_text(expected)) << k.what << " round " << round;
+    }
+  }
+}
+
+TEST(KnapsackExact, UnitsOfTwoToTheMinus16) {
+  // Dyadic, so the search's sums are exact too: all three must agree.
+  std::mt19937 rng(4);
+  for (int round = 0; round < 20; ++round) {
+    const int n = 2 + static_cast<int>(rng() % 17);
+    Items items;
+    items.item_count = static_cast<i16>(n);
+    std::vector<std::int64_t> w, v;
+    for (int p = 1; p <= n; ++p) {
+      w.push_back(static_cast<std::int64_t>(rng() % (8 << 16)) - (1 << 16));
+      v.push_back(static_cast<std::int64_t>(rng() % 1000) - 100);
+      items.weight[static_cast<std::size_t>(p)] = std::ldexp(static_cast<double>(w.back()), -16);
+      items.value[static_cast<std::size_t>(p)] = static_cast<double>(v.back()) / 4;
+    }
+    const std::int64_t expected = stepwise_best(w, v, 30 << 16);
+    const std::string text = exact_outcome(exact_items_of(items));
+    EXPECT_EQ(text, result_text(static_cast<double>(expected) / 4)) << "round " << round;
+    EXPECT_EQ(text, search_outcome(items)) << "round " << round;
+  }
+  // 100 items of one to 1000 units: a table over 30 * 2^16 weights.
+  std::vector<std::int64_t> w = random_units(rng, 100, 1, 1000 << 4), v = random_units(rng, 100, 0, 10000);
+  ExactItems items;
+  for (std::size_t i = 0; i < 100; ++i) {
+    items.weight.push_back(exact_decimal(std::ldexp(static_cast<double>(w[i]), -16)));
+    items.value.push_back(parse_decimal(decimal_token(v[i], 2)));
+  }
+  EXPECT_EQ(exact_outcome(items), cents_text(table_best(w, v, 30 << 16)));
+}
+
+TEST(KnapsackExact, SumsBeyondTheRealRange) {
   struct Case {
     const char* what;
-    std::array<Real, 3> weight;
-    std::array<Real, 3> value;
-    bool applies;
+    std::vector<const char*> w, v;
+    const char* outcome;
   };
   const Case cases[] = {
-      {"whole numbers", {1, 2, 3}, {4, 5, 6}, true},
-      {"halves and quarters", {0.5, 0.25, 29.75}, {1.5, 0.25, 7}, true},
-      {"negative zero counts as zero", {-0.0, 1, 2}, {-0.0, 1, 2}, true},
-      {"a negative weight", {-1, 2, 3}, {1, 1, 1}, false},
-      {"a negative value", {1, 2, 3}, {1, -1, 1}, false},
-      {"decimals that are not exact in binary", {29.9, 0.1, 1}, {1, 1, 1}, false},
-      {"values too fine for their size", {1, 2, 3}, {1e20, 0.1, 1}, false},
-      // 30.1 counted in the unit of its lowest bit would take the total of
-      // 29 + 28 + 30.1 beyond 2^53 units; it never enters a load.
-      {"too heavy items with fine weights do not count", {29, 28, 30.1}, {1, 1, 1}, true},
-      {"nor do their values", {1, 30, 100.5}, {1, 0.1, 1e30}, true},
+      {"two values that go together", {"1", "1"}, {"1.7e38", "1.7e38"}, "stop 205"},
+      {"two values that never go together", {"20", "20"}, {"1.7e38", "1.7e38"},
+       "170000000000000000000000000000000000000.00"},
+      {"a weight sum, though nothing fits", {"-1.7e38", "-1.7e38"}, {"1", "1"}, "stop 205"},
+      {"a falling value sum", {"1", "1", "1"}, {"-1.7e38", "-1.7e38", "1"}, "stop 205"},
+      // The exact top of the range is no overflow, a hair above it is.
+      {"up to the top", {"1", "1"}, {"170141183460459239204209551546611924991.99", "0.01"},
+       "170141183460000000000000000000000000000.00"},
+      {"beyond the top", {"1", "1"}, {"170141183460459239204209551546611924991.99", "0.02"}, "stop 205"},
+      // The test sum of an item that does not fit is formed too.
+      {"the test sum of a heavy item", {"29", "170141183460459239204209551546611924964"}, {"1", "1"}, "stop 205"},
+      {"fine parts on large values", {"1", "2", "40"}, {"1e37", "0.000001", "1e38"},
+       "10000000000000000000000000000000000000.00"},
   };
   for (const Case& c : cases) {
-    Items items;
-    items.item_count = 3;
-    for (int p = 1; p <= 3; ++p) {
-      items.weight[p] = c.weight[static_cast<std::size_t>(p - 1)];
-      items.value[p] = c.value[static_cast<std::size_t>(p - 1)];
-    }
-    EXPECT_EQ(exact_engine_applies(items), c.applies) << c.what;
-    EXPECT_EQ(exact_best_value(items).has_value(), c.applies) << c.what;
+    ExactItems items;
+    for (const char* t : c.w) items.weight.push_back(parse_decimal(t));
+    for (const char* t : c.v) items.value.push_back(parse_decimal(t));
+    EXPECT_EQ(exact_outcome(items), c.outcome) << c.what;
   }
 }
 
-// The best value over whole-number weights by a plain table over the weights
-// 0 to 29: an independent check of the engine at full size.
-Real table_best(const Items& items) {
-  std::array<Real, 30> best{};  // best[c]: largest value of weight at most c
-  for (int p = 1; p <= items.item_count; ++p) {
-    const int w = static_cast<int>(items.weight[p]);
-    for (int c = 29; c >= w; --c) best[c] = std::max(best[c], best[c - w] + items.value[p]);
-  }
-  return best[29];
-}
-
-TEST(KnapsackExact, HundredItemsMatchAPlainTable) {
-  std::mt19937 rng(5);
-  for (int round = 0; round < 200; ++round) {
-    Items items;
-    items.item_count = 100;
-    for (int p = 1; p <= 100; ++p) {
-      items.weight[p] = 1 + rng() % 29;
-      items.value[p] = rng() % 1000;
-    }
-    ASSERT_EQ(*exact_best_value(items), table_best(items)) << "round " << round;
-  }
-}
-
-TEST(KnapsackExact, GivesWayToTheSearchWhenItsListGrowsTooLong) {
+TEST(KnapsackExact, GivesWayToTheSearchBeyondItsStateLimit) {
   Items items;
   items.item_count = 12;
   for (int p = 1; p <= 12; ++p) {
-    items.weight[p] = std::ldexp(1.0, p - 8);  // every set a weight of its own
-    items.value[p] = items.weight[p];
+    items.weight[static_cast<std::size_t>(p)] = std::ldexp(1.0, p - 8);  // every set a weight of its own
+    items.value[static_cast<std::size_t>(p)] = items.weight[static_cast<std::size_t>(p)];
   }
-  EXPECT_FALSE(exact_best_value(items, 16).has_value());
-  ASSERT_TRUE(exact_best_value(items).has_value());
-  EXPECT_EQ(*exact_best_value(items), depth_first_search(items));
-  EXPECT_EQ(best_value(items), depth_first_search(items));
+  const ExactItems exact = exact_items_of(items);
+  EXPECT_FALSE(exact_best_value(exact, 16).has_value());
+  ASSERT_TRUE(exact_best_value(exact).has_value());
+  EXPECT_EQ(best_value_text(items, exact), search_outcome(items));
 }
 
 }  // namespace

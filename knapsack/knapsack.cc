@@ -4,7 +4,7 @@
 
 #include "common/number_text.h"
 #include "common/stop.h"
-#include "knapsack/exact.h"
+#include "knapsack/tokens.h"
 
 namespace etudes::knapsack {
 
@@ -16,9 +16,32 @@ bool read_items(TextInput& in, Items& items) {
   return true;
 }
 
-Real best_value(const Items& items) {
-  if (auto exact = exact_best_value(items)) return *exact;
-  return depth_first_search(items);
+namespace {
+
+// The exact value of a token that reads as `held`.
+Decimal exact_token_value(const std::string& token, Real held) {
+  double read = 0;
+  if (token.empty()) return {};
+  if (!parse_real_token(token, &read) || read != held) return exact_decimal(held);
+  return parse_decimal(token);
+}
+
+}  // namespace
+
+ExactItems exact_items_from_tokens(const Items& items, std::string_view recorded) {
+  const auto n = static_cast<std::size_t>(items.item_count);
+  const std::vector<std::string> tokens = real_tokens_after_count(recorded, 2 * n);
+  ExactItems exact;
+  for (std::size_t i = 0; i < n; ++i) {
+    exact.weight.push_back(exact_token_value(tokens[i], items.weight[i + 1]));
+    exact.value.push_back(exact_token_value(tokens[n + i], items.value[i + 1]));
+  }
+  return exact;
+}
+
+std::string best_value_text(const Items& items, const ExactItems& exact) {
+  if (auto best = exact_best_value(exact)) return exact_result_text(*best);
+  return result_text(depth_first_search(items));
 }
 
 std::string result_text(Real best) { return fixed_text(best, 8, 2); }
@@ -27,11 +50,12 @@ int run(Io& io) {
   int error = 0;
   std::unique_ptr<ByteSource> file = io.files.open_read(kDataFile, &error);
   if (!file) runtime_error_stop(error);
-  TextInput in(std::move(file));
+  std::string recorded;
+  TextInput in(std::make_unique<RecordingSource>(std::move(file), &recorded));
   Items items;
   if (!read_items(in, items)) end_program(kExitBadCount);
   in.close();
-  io.console.write_line(result_text(best_value(items)));
+  io.console.write_line(best_value_text(items, exact_items_from_tokens(items, recorded)));
   return 0;
 }
 

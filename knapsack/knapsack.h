@@ -12,6 +12,7 @@
 
 #include "common/program.h"
 #include "common/text_input.h"
+#include "knapsack/exact.h"
 #include "knapsack/search.h"
 
 namespace etudes::knapsack {
@@ -23,11 +24,16 @@ constexpr int kExitBadCount = 1;
 // below 2 or above 100.
 bool read_items(TextInput& in, Items& items);
 
-// The result of the depth-first search over these items: from the exact
-// engine where it is bound to agree with the search, else from the search.
-Real best_value(const Items& items);
+// The exact values of the items read, from the texts of their tokens as
+// recorded while reading; where a text does not read as the Real held (which
+// the token rules rule out), the exact value of that Real.
+ExactItems exact_items_from_tokens(const Items& items, std::string_view recorded);
 
-// The result line without its line end.
+// The result line without its line end: the exact best value of the loads the
+// search visits, or, where the exact engine gives way, the search's own.
+std::string best_value_text(const Items& items, const ExactItems& exact);
+
+// The result line for a value of the search.
 std::string result_text(Real best);
 
 // The program: rukzak.dat -> one line on the console.

@@ -42,9 +42,12 @@ TEST(Knapsack, ResultsEndToEnd) {
       {"nothing after the last value is read", "2 1 1 1 1 rest", "    2.00\r\n"},
       {"N as a hexadecimal token", "$2 1 1 1 1", "    2.00\r\n"},
       {"N keeps its low 16 bits", "65538 1 1 2 3", "    5.00\r\n"},
-      // Decimals that binary cannot hold: the search with its rounded running
-      // sums takes 0.2 + 9.9 + 19.9 (17.00 with exact sums).
-      {"rounded running sums decide", "4\r\n9.9 0.2 9.9 19.9\r\n5 3 9 8\r\n", "   20.00\r\n"},
+      // Decimals that binary cannot hold: with the rounding of double sums
+      // 0.2 + 9.9 + 19.9 would stay below 30; exactly it is 30.
+      {"decimals are exact", "4\r\n9.9 0.2 9.9 19.9\r\n5 3 9 8\r\n", "   17.00\r\n"},
+      {"99 x 0.1 and one of 20.1", "100\r\n" + repeated("0.1", 99) + "20.1\r\n" + repeated("1", 99) + "50\r\n",
+       "  148.00\r\n"},
+      {"a token below the Real range keeps its value", "3 -1e-50 15 15 1 2 4", "    7.00\r\n"},
       {"negative values follow the steps", "2 1 1 -5 3", "    0.00\r\n"},
       {"negative zeros", "2 -0 1 -0 -0", "    0.00\r\n"},
       // 100 items that all fit in any 29 of them: about 10^25 loads for the

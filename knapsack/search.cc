@@ -1,5 +1,11 @@
 #include "knapsack/search.h"
 
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+
 namespace etudes::knapsack {
 
 namespace {
@@ -8,7 +14,29 @@ namespace {
 constexpr i16 kInLoad = 0;
 constexpr i16 kLeftOut = 1;
 
+// Whether the magnitudes of numbers[1..n] add up to less than 2^53 units of
+// the finest power of two among them.
+bool sums_exact(const std::array<Real, kMaxItems + 1>& numbers, int n) {
+  int unit = INT_MAX;
+  for (int i = 1; i <= n; ++i) {
+    const Real x = numbers[static_cast<std::size_t>(i)];
+    if (x == 0) continue;
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(x), &exponent);  // in [0.5, 1)
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    unit = std::min(unit, exponent - 53 + std::countr_zero(mantissa));
+  }
+  if (unit == INT_MAX) return true;
+  double total = 0;  // exact while below 2^53: each term is a whole number
+  for (int i = 1; i <= n; ++i) total += std::ldexp(std::fabs(numbers[static_cast<std::size_t>(i)]), -unit);
+  return total < 9007199254740992.0;
+}
+
 }  // namespace
+
+bool search_sums_exact(const Items& items) {
+  return sums_exact(items.weight, items.item_count) && sums_exact(items.value, items.item_count);
+}
 
 Real depth_first_search(const Items& items) {
   const i16 item_count = items.item_count;

@@ -43,4 +43,10 @@ inline Real checked_sum(Real s) {
 // give.
 Real depth_first_search(const Items& items);
 
+// Whether every sum the search can form over these items is exact in a
+// double: the weights are multiples of one power of two whose magnitudes add
+// up to less than 2^53 of it, and so are the values. Then the search's result
+// is that of exact arithmetic.
+bool search_sums_exact(const Items& items);
+
 }  // namespace etudes::knapsack
