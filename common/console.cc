@@ -1,6 +1,5 @@
 #include "common/console.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -8,7 +7,7 @@
 #include <clocale>
 #include <cstring>
 
-#include "common/cp866.h"
+#include "common/charset.h"
 #include "common/input_wait.h"
 #include "common/line_editor.h"
 #include "common/screen_console.h"
@@ -36,19 +35,21 @@ namespace {
 
 Console* g_process_console = nullptr;
 
-// Standard output; code page 866 shown as UTF-8 on a UTF-8 terminal.
+// Standard output; code page 866 shown in the terminal's character set.
 class StdoutSink : public ByteSink {
  public:
-  StdoutSink() : fd_(1, false), utf8_(::isatty(1) && locale_is_utf8()) {}
+  StdoutSink()
+      : fd_(1, false),
+        charset_(::isatty(1) ? TerminalCharset::of_terminal() : TerminalCharset::cp866()) {}
   void write(const char* p, std::size_t n) override {
-    if (!utf8_) return fd_.write(p, n);
-    std::string text = cp866::to_utf8({p, n});
+    if (charset_.raw()) return fd_.write(p, n);
+    std::string text = charset_.encode({p, n});
     fd_.write(text.data(), text.size());
   }
 
  private:
   FdSink fd_;
-  bool utf8_;
+  const TerminalCharset& charset_;
 };
 
 // Standard input. From a terminal (canonical mode: the terminal edits the
@@ -58,7 +59,9 @@ class StdoutSink : public ByteSink {
 class StdinSource : public ByteSource {
  public:
   StdinSource()
-      : tty_(::isatty(0)), utf8_(tty_ && locale_is_utf8()), echo_(::isatty(1)) {}
+      : tty_(::isatty(0)),
+        echo_(::isatty(1)),
+        decoder_(tty_ ? TerminalCharset::of_terminal() : TerminalCharset::cp866()) {}
 
   std::size_t read(char* buf, std::size_t n) override {
     while (pending_.empty()) {
@@ -119,11 +122,7 @@ class StdinSource : public ByteSource {
       return;
     }
     std::string text;
-    if (utf8_) {
-      decoder_.decode(bytes, &text);
-    } else {
-      text.assign(bytes);
-    }
+    decoder_.decode(bytes, &text);
     for (char c : text) {
       if (c == '\n') {
         pending_.append("\r\n");
@@ -144,19 +143,16 @@ class StdinSource : public ByteSource {
     }
   }
 
-  bool tty_, utf8_, echo_;
+  bool tty_, echo_;
   bool ended_ = false;
   std::string pending_;
-  cp866::Utf8Decoder decoder_;
+  TerminalCharset::Decoder decoder_;
   LineEditor editor_;
 };
 
 }  // namespace
 
-bool locale_is_utf8() {
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
-}
+bool locale_is_utf8() { return TerminalCharset::of_terminal().is_utf8(); }
 
 std::unique_ptr<ByteSink> make_stdout_sink() { return std::make_unique<StdoutSink>(); }
 

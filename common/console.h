@@ -50,16 +50,18 @@ class Console {
 enum class ConsoleKind { kPlain, kScreen };
 
 // The console of this process over standard input and output. When standard
-// output is a terminal with a UTF-8 locale, the code page 866 bytes are shown
-// as UTF-8 and typed UTF-8 comes back as code page 866; when standard input is
-// a terminal, Enter reaches the reading rules as CR LF. Redirected bytes pass
-// unchanged. Keys typed in a graphics window reach the input as typed lines.
+// output is a terminal, the code page 866 bytes are shown in the terminal's
+// character set (charset.h), and typed text comes back as code page 866; when
+// standard input is a terminal, Enter reaches the reading rules as CR LF.
+// Redirected bytes pass unchanged. Keys typed in a graphics window reach the
+// input as typed lines.
 std::unique_ptr<Console> make_process_console(ConsoleKind kind);
 
-// Whether the locale's character set is UTF-8.
+// Whether the terminal's character set is UTF-8 (charset.h: also with no
+// locale set).
 bool locale_is_utf8();
-// Standard output; code page 866 is shown as UTF-8 when it is a terminal with
-// a UTF-8 locale.
+// Standard output; code page 866 is shown in the terminal's character set
+// when it is a terminal.
 std::unique_ptr<ByteSink> make_stdout_sink();
 
 // Flushes the process console's output, if there is one (before something

@@ -25,7 +25,8 @@ constexpr int kIdlePollMs = 5;
 // per read.
 class ScreenInput : public ByteSource {
  public:
-  ScreenInput(bool terminal, bool utf8) : terminal_(terminal), decoder_(utf8) {}
+  ScreenInput(bool terminal, const TerminalCharset& charset)
+      : terminal_(terminal), decoder_(charset) {}
 
   // The console that shows the echo (and whose output is flushed before a
   // wait).
@@ -202,7 +203,8 @@ class ScreenConsole : public Console {
 std::unique_ptr<Console> make_screen_console() {
   const bool terminal_in = ::isatty(kStdin) != 0 && enter_raw_mode(kStdin);
   const bool terminal_out = stdout_takes_control_sequences();
-  auto input = std::make_unique<ScreenInput>(terminal_in, terminal_in && locale_is_utf8());
+  auto input = std::make_unique<ScreenInput>(
+      terminal_in, terminal_in ? TerminalCharset::of_terminal() : TerminalCharset::cp866());
   ScreenInput* source = input.get();
   auto console = std::make_unique<ScreenConsole>(std::move(input), terminal_out);
   console->set_input(source);

@@ -161,6 +161,23 @@ TEST_F(AtTheTerminal, ASignalPutsTheModeBack) {
   EXPECT_TRUE(same_mode(session_.mode(), session_.initial_mode()));
 }
 
+// In a KOI8-R locale the screen console shows the greeting in KOI8-R, and a
+// typed KOI8-R word arrives as code page 866 and is shown in KOI8-R again;
+// a typed sign that code page 866 lacks (the integral top) arrives as "?".
+TEST(ScreenConsoleAtAKoi8Terminal, ShowsAndReadsKoi8) {
+  std::string dir = test_locale_dir("KOI8-R");
+  if (dir.empty()) GTEST_SKIP() << "localedef cannot make ru_RU.KOI8-R here";
+  PtySession session({.path = kProbe,
+                      .env = {{"LOCPATH", dir}, {"LC_ALL", "ru_RU.KOI8-R"}},
+                      .unset_env = {"LANG", "LC_CTYPE"}});
+  ASSERT_TRUE(session.read_until("\xf0\xd2\xc9\xd7\xc5\xd4")) << session.output();  // "Привет"
+  ASSERT_TRUE(session.read_until("> "));
+  session.type("\xe4\xcf\xcd\x9b\r");  // "Дом⌠"
+  ASSERT_TRUE(session.read_until("[\xe4\xcf\xcd?]4")) << session.output();
+  session.type("quit\r");
+  EXPECT_EQ(session.wait_exit(), 0);
+}
+
 // Redirected input: the probe is run like a program, with its standard input
 // and output as files.
 testkit::Result run_redirected(const std::string& input) {

@@ -124,11 +124,7 @@ void KeyDecoder::in_sequence(unsigned char b, std::string* keys) {
 
 void KeyDecoder::text_byte(unsigned char b, std::string* keys) {
   const char c = static_cast<char>(b);
-  if (utf8_) {
-    decoder_.decode({&c, 1}, keys);
-  } else {
-    keys->push_back(c);
-  }
+  decoder_.decode({&c, 1}, keys);
 }
 
 }  // namespace etudes

@@ -11,14 +11,14 @@
 // Decoding: the escape sequences that arrow, function and editing keys send
 // (ESC [ ..., ESC O ..., ESC [ [ x) and Alt combinations (ESC and a key) are
 // dropped as whole keys; an ESC with nothing after it within
-// kEscapeTimeoutMs is the Esc key. With UTF-8 on, typed UTF-8 becomes code
-// page 866 ('?' for a character that the code page lacks).
+// kEscapeTimeoutMs is the Esc key. Typed text in the terminal's character set
+// becomes code page 866 ('?' for a character that the code page lacks).
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "common/cp866.h"
+#include "common/charset.h"
 
 namespace etudes {
 
@@ -31,7 +31,12 @@ constexpr int kEscapeTimeoutMs = 50;
 
 class KeyDecoder {
  public:
-  explicit KeyDecoder(bool utf8) : utf8_(utf8) {}
+  // Typed text in `charset`, turned into code page 866.
+  explicit KeyDecoder(const TerminalCharset& charset)
+      : utf8_(charset.is_utf8()), decoder_(charset) {}
+  // Typed text in UTF-8, or code page 866 bytes as they come.
+  explicit KeyDecoder(bool utf8)
+      : KeyDecoder(utf8 ? TerminalCharset::utf8() : TerminalCharset::cp866()) {}
 
   // Takes bytes from the terminal and appends the keys they make to *keys:
   // code page 866 characters and control codes, '\r' for Enter, 27 for Esc.
@@ -62,7 +67,7 @@ class KeyDecoder {
   State state_ = State::kGround;
   bool csi_first_ = false;  // no byte after ESC [ yet
   int alt_text_left_ = 0;   // continuation bytes of an Alt character to drop
-  cp866::Utf8Decoder decoder_;
+  TerminalCharset::Decoder decoder_;
 };
 
 }  // namespace etudes

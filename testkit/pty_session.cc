@@ -39,6 +39,7 @@ PtySession::PtySession(const Options& options) : initial_(fresh_mode()) {
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
     if (!options.dir.empty() && ::chdir(options.dir.c_str()) != 0) ::_exit(127);
+    for (const auto& name : options.unset_env) ::unsetenv(name.c_str());
     for (const auto& [k, v] : options.env) ::setenv(k.c_str(), v.c_str(), 1);
     ::execl(options.path.c_str(), options.path.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
@@ -109,6 +110,41 @@ termios PtySession::mode() const {
   termios mode{};
   ::tcgetattr(master_, &mode);
   return mode;
+}
+
+namespace {
+
+// The locale directories made by this process, removed when it ends.
+struct MadeLocales {
+  std::map<std::string, std::string> dirs;  // charmap -> directory ("" when none)
+  ~MadeLocales() {
+    for (const auto& [charmap, dir] : dirs) {
+      if (!dir.empty()) std::system(("rm -rf '" + dir + "'").c_str());
+    }
+  }
+};
+
+}  // namespace
+
+std::string test_locale_dir(const std::string& charmap) {
+  static MadeLocales locales;
+  auto& made = locales.dirs;
+  auto found = made.find(charmap);
+  if (found != made.end()) return found->second;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/etudes-locale-XXXXXX";
+  std::string result;
+  if (::mkdtemp(dir.data()) != nullptr) {
+    std::string command = "localedef -i ru_RU -f " + charmap + " " + dir + "/ru_RU." + charmap +
+                          " >/dev/null 2>&1";
+    if (std::system(command.c_str()) == 0) {
+      result = dir;
+    } else {
+      ::rmdir(dir.c_str());
+    }
+  }
+  made[charmap] = result;
+  return result;
 }
 
 bool same_mode(const termios& a, const termios& b) {

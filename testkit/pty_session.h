@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace etudes {
 
@@ -17,6 +18,7 @@ class PtySession {
     std::string path;                          // the program to run
     std::string dir;                           // its working directory ("" for the current one)
     std::map<std::string, std::string> env;    // variables to set
+    std::vector<std::string> unset_env;        // variables to remove
   };
 
   // The terminal starts in the mode a fresh terminal has (line editing,
@@ -50,6 +52,12 @@ class PtySession {
   std::string output_;
   bool closed_ = false;
 };
+
+// The locale ru_RU with the character set `charmap` (KOI8-R, CP1251, ...),
+// made by localedef once per test process in a scratch directory: the value
+// for LOCPATH, with the locale named "ru_RU.<charmap>" in it. Empty when it
+// cannot be made here (no localedef, or no locale sources).
+std::string test_locale_dir(const std::string& charmap);
 
 // Whether two terminal modes are the same in every flag and control key.
 bool same_mode(const termios& a, const termios& b);

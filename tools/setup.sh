@@ -10,7 +10,7 @@ ETUDES_BUILD_PACKAGES="g++ cmake make pkg-config libgtest-dev libbenchmark-dev l
 # images (sixel, kitty), clang for fuzzing, the
 # manual page and package checks, and the generator of the built-in font with
 # its source font.
-ETUDES_TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-apps tmux xterm kitty clang libclang-rt-14-dev mandoc lintian man-db dpkg-dev python3 xfonts-base"
+ETUDES_TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-apps tmux xterm kitty clang libclang-rt-14-dev mandoc lintian man-db dpkg-dev python3 xfonts-base locales"
 
 # Packages for the web page (./run web): the WebAssembly compiler; and for
 # its tests: the browser and the driver that types into it.
