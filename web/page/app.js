@@ -63,7 +63,7 @@ terminal.open($('terminal'));
 
 // What the tests and the benchmark read of the page.
 const state = {program: null, running: false, code: null, output: '', errorMessage: null, frames: 0,
-  screenOpen: false, lastFrameAt: 0};
+  screenOpen: false, lastFrameAt: 0, files: programFiles};
 window.etudes = state;
 
 let worker = null;
@@ -126,6 +126,9 @@ async function run() {
   worker = new Worker('worker.js');
   const me = worker;
   worker.onmessage = (event) => { if (worker === me) fromProgram(event.data); };
+  worker.onerror = (event) => {
+    if (worker === me) fromProgram({kind: 'failed', text: event.message || 'the program failed'});
+  };
   worker.postMessage({kind: 'start', module, program, files});
 }
 
@@ -336,6 +339,7 @@ function button(label, action) {
   const b = document.createElement('button');
   b.type = 'button';
   b.textContent = label;
+  b.dataset.action = label.toLowerCase();
   b.addEventListener('click', action);
   return b;
 }

@@ -39,6 +39,7 @@ async function start(message) {
       return {};
     },
     printErr(text) { postMessage({kind: 'log', text}); },
+    onAbort(what) { postMessage({kind: 'failed', text: 'The program failed: ' + what}); },
   });
   writeFiles(module.FS, message.files);
   postMessage({kind: 'started'});
@@ -49,7 +50,7 @@ async function start(message) {
 onmessage = (event) => {
   const message = event.data;
   if (message.kind === 'start') {
-    start(message).catch((error) => postMessage({kind: 'failed', text: String(error)}));
+    start(message).catch((error) => postMessage({kind: 'failed', text: String(error && error.stack || error)}));
   } else if (message.kind === 'keys') {
     for (const b of message.bytes) keys.push(b);
     wake();
