@@ -181,7 +181,7 @@ TEST(ScreenConsoleAtAKoi8Terminal, ShowsAndReadsKoi8) {
 // Redirected input: the probe is run like a program, with its standard input
 // and output as files.
 testkit::Result run_redirected(const std::string& input) {
-  return testkit::run({.program = std::string("../common/screen_console_probe"), .input = input});
+  return testkit::run({.program = std::string(kProbe), .input = input});
 }
 
 constexpr char kCp866Greeting[] = "\x8f\xe0\xa8\xa2\xa5\xe2\r\n";

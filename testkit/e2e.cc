@@ -151,6 +151,7 @@ std::vector<std::string> environment(const Run& run) {
 }  // namespace
 
 std::string program_path(const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
   return std::string(ETUDES_BIN_DIR) + "/" + name;
 }
 

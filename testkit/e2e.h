@@ -12,7 +12,7 @@
 namespace etudes::testkit {
 
 struct Run {
-  std::string program;                        // a program name in the bin directory
+  std::string program;                        // a program name in the bin directory, or an absolute path
   std::string input;                          // standard input bytes
   bool no_stdin = false;                      // standard input closed instead
   std::map<std::string, std::string> files;   // files to create first
