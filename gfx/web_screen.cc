@@ -47,7 +47,7 @@ std::unique_ptr<Screen> open_window_screen(const std::uint8_t* pixels, const std
   return std::make_unique<CanvasScreen>(pixels);
 }
 
-std::unique_ptr<Screen> open_terminal_screen(const std::uint8_t*) { return nullptr; }
+std::unique_ptr<Screen> open_terminal_screen(const Canvas&, TerminalChoice) { return nullptr; }
 
 bool display_configured() { return true; }
 

@@ -1,9 +1,8 @@
 #include "knapsack/decimal.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdio>
 #include <cstdlib>
-#include <system_error>
 
 namespace etudes::knapsack {
 
@@ -67,9 +66,11 @@ Decimal parse_decimal(std::string_view t) {
 Decimal exact_decimal(double v) {
   // Every finite double has at most 767 significant decimal digits, so this
   // many in scientific notation are exact.
+  // (printf rather than std::to_chars: every C library prints doubles
+  // exactly, not every C++ library has floating-point to_chars.)
   char text[800];
-  const auto [end, ec] = std::to_chars(text, text + sizeof text, v, std::chars_format::scientific, 770);
-  return parse_decimal({text, static_cast<std::size_t>(end - text)});
+  const int length = std::snprintf(text, sizeof text, "%.770e", v);
+  return parse_decimal({text, static_cast<std::size_t>(length)});
 }
 
 Wide scaled(const Decimal& d, int places) {

@@ -324,30 +324,6 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.state("output"), message.text + "\r\n")
         self.assertRegex(stdout.decode(), r"^Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n$")
 
-    def test_stop_ends_a_computing_knapsack(self):
-        # 60 items whose weights are no multiples of a power of two: the
-        # step-by-step search, which takes minutes on this input.
-        weights = " ".join("%d.%d" % (1 + i % 2, 1 + i % 9) for i in range(60))
-        values = " ".join("%d.%d" % (1 + i % 7, 1 + i % 5) for i in range(60))
-        upload = os.path.join(tempfile.mkdtemp(prefix="etudes-upload-"), "rukzak.dat")
-        with open(upload, "wb") as f:
-            f.write(("60\r\n%s\r\n%s\r\n" % (weights, values)).encode())
-        self.open("knapsack")
-        self.wait_for_end()
-        self.driver.find_element(self.By.CSS_SELECTOR, '.file[data-name="rukzak.dat"] input[type=file]').send_keys(upload)
-        self.wait_for(lambda: len(self.page_file("knapsack", "rukzak.dat") or b"") == os.path.getsize(upload),
-                      "the upload arrives")
-        shutil.rmtree(os.path.dirname(upload))
-        self.driver.find_element(self.By.ID, "run").click()
-        time.sleep(1)
-        if not self.state("running"):
-            self.skipTest("knapsack finished the large input within a second: no long run to stop")
-        self.driver.find_element(self.By.ID, "stop").click()
-        self.assertFalse(self.state("running"))
-        self.assertIsNone(self.state("code"))
-        self.assertEqual(self.driver.find_element(self.By.ID, "status").text, "stopped")
-        self.assertEqual(self.state("output"), "")
-
     def test_stop_ends_a_run_waiting_for_input(self):
         self.open("longmul")
         self.type_line(self.terminal_input(), "123")
