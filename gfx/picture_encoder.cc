@@ -109,10 +109,15 @@ ChafaCanvasMode canvas_mode(ColourDepth depth) {
 
 }  // namespace
 
-RgbaImage picture_rgba(const std::uint8_t* pixels, const Placement& p) {
+RgbaImage picture_rgba(const std::uint8_t* pixels, const Placement& p, PictureMode mode) {
   RgbaImage image;
-  image.width = std::max(p.width, p.columns * p.cell_width);
-  image.height = std::max(p.height, p.rows * p.cell_height);
+  if (mode == PictureMode::kSixel) {
+    image.width = p.width;
+    image.height = (p.height + kSixelBand - 1) / kSixelBand * kSixelBand;
+  } else {
+    image.width = std::max(p.width, p.columns * p.cell_width);
+    image.height = std::max(p.height, p.rows * p.cell_height);
+  }
   image.bytes.assign(static_cast<std::size_t>(image.width) * image.height * 4, 0);
   for (std::size_t i = 3; i < image.bytes.size(); i += 4) image.bytes[i] = 255;
   if (p.scale >= 1) {
@@ -127,11 +132,14 @@ RgbaImage crop(const RgbaImage& image, int x, int y, int w, int h) {
   RgbaImage part;
   part.width = w;
   part.height = h;
-  part.bytes.resize(static_cast<std::size_t>(w) * h * 4);
+  part.bytes.assign(static_cast<std::size_t>(w) * h * 4, 0);
+  for (std::size_t i = 3; i < part.bytes.size(); i += 4) part.bytes[i] = 255;
+  const int x0 = std::clamp(x, 0, image.width), x1 = std::clamp(x + w, 0, image.width);
   for (int row = 0; row < h; ++row) {
-    std::memcpy(&part.bytes[static_cast<std::size_t>(row) * w * 4],
-                &image.bytes[(static_cast<std::size_t>(y + row) * image.width + x) * 4],
-                static_cast<std::size_t>(w) * 4);
+    if (y + row < 0 || y + row >= image.height || x1 <= x0) continue;
+    std::memcpy(&part.bytes[(static_cast<std::size_t>(row) * w + (x0 - x)) * 4],
+                &image.bytes[(static_cast<std::size_t>(y + row) * image.width + x0) * 4],
+                static_cast<std::size_t>(x1 - x0) * 4);
   }
   return part;
 }
@@ -139,9 +147,22 @@ RgbaImage crop(const RgbaImage& image, int x, int y, int w, int h) {
 std::string encode_image(PictureMode mode, const RgbaImage& image, int columns, int rows, int kitty_id) {
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_pixel_mode(config, pixel_mode(mode));
-  chafa_canvas_config_set_geometry(config, columns, rows);
-  chafa_canvas_config_set_cell_geometry(config, image.width / columns, image.height / rows);
+  if (mode == PictureMode::kSixel) {
+    // One "cell" a pixel: the image is sent at exactly its size.
+    chafa_canvas_config_set_geometry(config, image.width, image.height);
+    chafa_canvas_config_set_cell_geometry(config, 1, 1);
+  } else {
+    chafa_canvas_config_set_geometry(config, columns, rows);
+    chafa_canvas_config_set_cell_geometry(config, image.width / columns, image.height / rows);
+  }
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  // The picture's 16 colours as they are: no contrast stretch.
+  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  // Sixel with the fixed palette of 240 colours, which holds the picture's 16
+  // within a few steps (0x55 as 0x5F, 0xAA as 0xAF); a palette made from the
+  // picture mixes its rare colours (a one-pixel curve, the labels) into
+  // others.
+  if (mode == PictureMode::kSixel) chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_240);
   ChafaCanvas* canvas = chafa_canvas_new(config);
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, image.bytes.data(), image.width,
                                image.height, image.width * 4);
@@ -171,6 +192,7 @@ std::vector<Cell> Mosaic::cells(const std::uint8_t* pixels, int columns, int row
     chafa_canvas_config_set_geometry(config_, columns, rows);
     chafa_canvas_config_set_canvas_mode(config_, canvas_mode(depth_));
     chafa_canvas_config_set_dither_mode(config_, CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_preprocessing_enabled(config_, FALSE);
     ChafaSymbolMap* map = chafa_symbol_map_new();
     if (symbols_ == SymbolSet::kHalfBlocks) {
       chafa_symbol_map_add_by_range(map, 0x2580, 0x2580);  // upper half

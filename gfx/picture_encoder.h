@@ -5,10 +5,13 @@
 // Contract:
 // - picture_rgba: the 640 x 480 colour indices at the placement's size
 //   (an integer scale repeats pixels, a smaller size averages the pixels
-//   each one covers), padded with black to whole cells.
+//   each one covers), padded with black: to whole cells, or for sixel to a
+//   height of whole sixel bands (6 pixels).
 // - encode_image: the image sequence for the terminal, to be written with the
-//   cursor at the image's top left cell. A kitty image carries `kitty_id`,
-//   asks for no answer and leaves the cursor where it was.
+//   cursor at the image's top left cell; the image's pixels are sent as they
+//   are (a sixel image must be whole bands high, any other whole cells). A
+//   kitty image carries `kitty_id`, asks for no answer and leaves the cursor
+//   where it was.
 // - Mosaic: one symbol and two colours per cell; the colours are 0xRRGGBB in
 //   24-bit colour, else the terminal's colour numbers (0-255, or 0-15).
 #pragma once
@@ -31,9 +34,13 @@ struct RgbaImage {
   std::vector<std::uint8_t> bytes;  // 4 per pixel, row by row
 };
 
-RgbaImage picture_rgba(const std::uint8_t* pixels, const Placement& placement);
+RgbaImage picture_rgba(const std::uint8_t* pixels, const Placement& placement, PictureMode mode);
 
-// The rectangle of `image` from (x, y), w x h pixels.
+// The height of a sixel band.
+constexpr int kSixelBand = 6;
+
+// The rectangle of `image` from (x, y), w x h pixels; black where it lies
+// outside the image.
 RgbaImage crop(const RgbaImage& image, int x, int y, int w, int h);
 
 std::string encode_image(PictureMode mode, const RgbaImage& image, int columns, int rows,

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <optional>
@@ -35,14 +36,18 @@ namespace etudes::gfx {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
 constexpr char kLeave[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
 constexpr char kClearText[] = "\x1b[H\x1b[2J";
 constexpr char kClearPicture[] = "\x1b[0m\x1b[2J";
-// The id of the kitty image; deleting it (with its placements) on the way
-// out leaves no picture behind in the terminal's memory.
-constexpr int kKittyId = 6404;
-constexpr char kKittyDelete[] = "\x1b_Ga=d,d=I,i=6404,q=2\x1b\\";
+// The ids of the kitty images: each new picture goes under the other id and
+// then the old one is deleted (with its placements), so that the terminal
+// never shows an empty frame between the two and keeps no old picture.
+constexpr int kKittyIds[2] = {6404, 6405};
+constexpr const char* kKittyDelete[2] = {"\x1b_Ga=d,d=I,i=6404,q=2\x1b\\", "\x1b_Ga=d,d=I,i=6405,q=2\x1b\\"};
+constexpr char kKittyDeleteBoth[] = "\x1b_Ga=d,d=I,i=6404,q=2\x1b\\\x1b_Ga=d,d=I,i=6405,q=2\x1b\\";
 // The colour numbers of the 16 standard terminal colours for the palette's
 // indices (the palette counts blue as 1, terminals count red as 1).
 constexpr int kStandardColour[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
@@ -83,7 +88,7 @@ void set_echo(bool on) {
 // screen is shown; gives up rather than wait for a terminal that reads
 // nothing.
 void restore_terminal() {
-  if (g_kitty_shown != 0) write_to_terminal(1, kKittyDelete, sizeof kKittyDelete - 1);
+  if (g_kitty_shown != 0) write_to_terminal(1, kKittyDeleteBoth, sizeof kKittyDeleteBoth - 1);
   write_to_terminal(1, kLeave, sizeof kLeave - 1);
   if (g_echo_was_on != 0) set_echo(true);
 }
@@ -215,10 +220,20 @@ class TerminalScreen : public Screen {
   std::string_view kind() const override { return "terminal"; }
   bool visible() const override { return true; }
 
+  // A frame that comes sooner than twice the time the last one took (to
+  // encode and to write: the terminal's pace) waits for the next pump, so
+  // that a terminal slow to take large images is not flooded while the
+  // program draws. The first frame and a resize are never held back.
   void present() override {
     TerminalGeometry geometry = current_geometry(answers_);
-    std::string out;
     bool whole = !drawn_ || !(geometry == geometry_);
+    const Clock::time_point start = Clock::now();
+    if (!whole && start < next_frame_) {
+      held_back_ = true;
+      return;
+    }
+    held_back_ = false;
+    std::string out;
     if (whole) {
       out = kClearPicture;
       geometry_ = geometry;
@@ -231,6 +246,8 @@ class TerminalScreen : public Screen {
       image_frame(whole, &out);
     }
     write_text(out);
+    const Clock::time_point end = Clock::now();
+    next_frame_ = end + 2 * (end - start);
   }
 
   void pump(std::string*) override {
@@ -239,6 +256,7 @@ class TerminalScreen : public Screen {
       drawn_ = false;
       present();
     }
+    if (held_back_ && Clock::now() >= next_frame_) present();
   }
 
  private:
@@ -296,13 +314,15 @@ class TerminalScreen : public Screen {
     const std::size_t n = static_cast<std::size_t>(Canvas::kWidth) * Canvas::kHeight;
     if (!whole && std::equal(pixels, pixels + n, last_pixels_.begin())) return;
     const Placement& p = placement_;
-    RgbaImage image = picture_rgba(pixels, p);
+    RgbaImage image = picture_rgba(pixels, p, mode_);
     if (mode_ == PictureMode::kSixel && !whole) {
       sixel_changes(image, out);
     } else {
-      if (mode_ == PictureMode::kKitty) *out += kKittyDelete;
       append_cursor(out, p.top, p.left);
-      *out += encode_image(mode_, image, p.columns, p.rows, kKittyId);
+      const int old = kitty_current_;
+      kitty_current_ = 1 - kitty_current_;
+      *out += encode_image(mode_, image, p.columns, p.rows, kKittyIds[kitty_current_]);
+      if (mode_ == PictureMode::kKitty) *out += kKittyDelete[old];
     }
     last_pixels_.assign(pixels, pixels + n);
   }
@@ -330,10 +350,11 @@ class TerminalScreen : public Screen {
     int c1 = std::min(p.columns, (to_image(x1 + 1, p.width, Canvas::kWidth) + p.cell_width) / p.cell_width);
     int r0 = to_image(y0, p.height, Canvas::kHeight) / p.cell_height;
     int r1 = std::min(p.rows, (to_image(y1 + 1, p.height, Canvas::kHeight) + p.cell_height) / p.cell_height);
-    RgbaImage part = crop(image, c0 * p.cell_width, r0 * p.cell_height, (c1 - c0) * p.cell_width,
-                          (r1 - r0) * p.cell_height);
+    const int height = ((r1 - r0) * p.cell_height + kSixelBand - 1) / kSixelBand * kSixelBand;
+    RgbaImage part = crop(image, c0 * p.cell_width, r0 * p.cell_height,
+                          std::min(c1 * p.cell_width, image.width) - c0 * p.cell_width, height);
     append_cursor(out, p.top + r0, p.left + c0);
-    *out += encode_image(mode_, part, c1 - c0, r1 - r0, kKittyId);
+    *out += encode_image(mode_, part, c1 - c0, r1 - r0, 0);
   }
 
   const Canvas& canvas_;
@@ -343,6 +364,9 @@ class TerminalScreen : public Screen {
   TerminalGeometry geometry_;
   Placement placement_;
   bool drawn_ = false;
+  bool held_back_ = false;
+  Clock::time_point next_frame_{};
+  int kitty_current_ = 0;  // the index of the id of the image shown
   std::vector<Cell> last_cells_;
   std::vector<std::uint8_t> last_pixels_;
 };
