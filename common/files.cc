@@ -44,7 +44,7 @@ namespace {
 // as it was written.
 class NewFileSink : public FdSink {
  public:
-  NewFileSink(int fd, std::string_view path) : FdSink(fd, true), removal_(add_removal(path)) {}
+  NewFileSink(int fd, int removal) : FdSink(fd, true), removal_(removal) {}
   ~NewFileSink() override { drop_removal(removal_); }
   void close() override {
     FdSink::close();
@@ -64,12 +64,16 @@ DiskFiles::~DiskFiles() {
 
 std::unique_ptr<ByteSink> DiskFiles::open_sink(std::string_view name, int flags, int* error) {
   std::string path(name);
+  // Registered before the file exists, so that no signal finds it created
+  // but not yet registered.
+  int removal = add_removal(name);
   int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
   if (fd < 0) {
     *error = dos_error_from_errno(errno);
+    drop_removal(removal);
     return nullptr;
   }
-  return std::make_unique<NewFileSink>(fd, name);
+  return std::make_unique<NewFileSink>(fd, removal);
 }
 
 std::unique_ptr<ByteSink> DiskFiles::create(std::string_view name, int* error) {

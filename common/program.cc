@@ -26,6 +26,7 @@ int report_runtime_error(Io& io, const RuntimeErrorStop& stop) {
     io.console.discard_output();  // the console itself fails: only the code remains
   } catch (const std::bad_alloc&) {
     io.console.discard_output();
+    throw;  // no memory to show it: the process entry writes it as it is
   }
   return stop.code;
 }
@@ -54,7 +55,7 @@ int run_program(ProgramMain program, Io& io, void (*at_end)()) {
     return stop.code;
   } catch (const std::bad_alloc&) {
     io.console.discard_output();
-    return rt::kOutOfMemory;
+    throw;
   }
   return code;
 }

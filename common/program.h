@@ -20,6 +20,9 @@ using ProgramMain = int (*)(Io&);
 // Runs `program` and returns its exit code: the stops become exit codes, a
 // run-time error stop writes its message on the console, and the console is
 // flushed at the end (a failure there is the run-time error stop's number).
+// A refused memory request (std::bad_alloc) is the run-time error stop 203;
+// when not even its message fits through the console, std::bad_alloc leaves
+// run_program, and program_entry writes the message straight out.
 // `at_end`, when given, runs as soon as the program has ended, before that
 // last output (the process puts the terminal back there, so that the message
 // is not lost on a graphics screen).

@@ -131,6 +131,10 @@ std::vector<std::string> environment(const Run& run) {
     // program itself must turn it into a failed write.
     ::setrlimit(RLIMIT_FSIZE, &lim);
   }
+  if (run.memory_limit >= 0) {
+    rlimit lim{static_cast<rlim_t>(run.memory_limit), static_cast<rlim_t>(run.memory_limit)};
+    ::setrlimit(RLIMIT_AS, &lim);
+  }
   if (run.user_id >= 0) {
     gid_t id = static_cast<gid_t>(run.user_id);
     if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(static_cast<uid_t>(id)) != 0) ::_exit(127);

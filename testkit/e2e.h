@@ -26,6 +26,7 @@ struct Run {
   std::vector<std::string> args;              // command-line arguments
   std::function<void(const std::string& dir)> prepare;  // more set-up in the dir
   long file_size_limit = -1;                  // RLIMIT_FSIZE in bytes, -1 none
+  long memory_limit = -1;                     // RLIMIT_AS in bytes, -1 none
   int user_id = -1;                           // run as this user and group id (from root), -1 as is
   int timeout_seconds = 60;
 };

@@ -6,9 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 namespace etudes {
@@ -32,8 +35,8 @@ termios fresh_mode() {
 
 PtySession::PtySession(const Options& options) : initial_(fresh_mode()) {
   winsize size{};
-  size.ws_col = 80;
-  size.ws_row = 25;
+  size.ws_col = static_cast<unsigned short>(options.columns);
+  size.ws_row = static_cast<unsigned short>(options.rows);
   termios mode = initial_;
   pid_ = ::forkpty(&master_, nullptr, &mode, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
@@ -41,9 +44,30 @@ PtySession::PtySession(const Options& options) : initial_(fresh_mode()) {
     if (!options.dir.empty() && ::chdir(options.dir.c_str()) != 0) ::_exit(127);
     for (const auto& name : options.unset_env) ::unsetenv(name.c_str());
     for (const auto& [k, v] : options.env) ::setenv(k.c_str(), v.c_str(), 1);
+    if (options.job_control) lead_job();
     ::execl(options.path.c_str(), options.path.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
+}
+
+// In the session leader: forks the job into its own foreground process
+// group and waits for its end, which becomes the leader's own. Returns in the
+// job's process.
+void PtySession::lead_job() {
+  ::signal(SIGTTOU, SIG_IGN);
+  pid_t job = ::fork();
+  if (job < 0) ::_exit(127);
+  if (job == 0) {
+    ::setpgid(0, 0);
+    ::tcsetpgrp(0, ::getpid());
+    ::signal(SIGTTOU, SIG_DFL);
+    return;
+  }
+  ::setpgid(job, job);
+  int status = 0;
+  while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
+  }
+  ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
 }
 
 PtySession::~PtySession() {
@@ -104,6 +128,26 @@ int PtySession::wait_exit(int seconds) {
   while (!closed_ && read_some(0)) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+int PtySession::wait_exit_unread(int ms) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  int status = 0;
+  while (::waitpid(pid_, &status, WNOHANG) != pid_) {
+    if (Clock::now() > deadline) return -1;
+    ::usleep(1000);
+  }
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+pid_t PtySession::foreground_group() const { return ::tcgetpgrp(master_); }
+
+bool PtySession::job_stopped() const {
+  std::ifstream stat("/proc/" + std::to_string(foreground_group()) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  auto close = text.rfind(')');
+  return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'T';
 }
 
 termios PtySession::mode() const {

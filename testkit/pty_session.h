@@ -19,6 +19,11 @@ class PtySession {
     std::string dir;                           // its working directory ("" for the current one)
     std::map<std::string, std::string> env;    // variables to set
     std::vector<std::string> unset_env;        // variables to remove
+    // Run the program as a shell runs a job: in a process group of its own
+    // that owns the terminal, under a session leader that waits for it, so
+    // that Ctrl-Z (SIGTSTP) really stops it.
+    bool job_control = false;
+    int columns = 80, rows = 25;               // the terminal's size
   };
 
   // The terminal starts in the mode a fresh terminal has (line editing,
@@ -38,6 +43,14 @@ class PtySession {
   // Waits for the end of the program (reading its output on the way); its
   // exit code, or 128 + the signal that ended it.
   int wait_exit(int seconds = 10);
+  // Waits up to `ms` for the end of the program without reading the terminal
+  // (a terminal nobody reads); its exit code as wait_exit gives it, or -1
+  // when it has not ended.
+  int wait_exit_unread(int ms);
+  // The process group that owns the terminal (the program's, in job
+  // control), and whether all of it is stopped.
+  pid_t foreground_group() const;
+  bool job_stopped() const;
   // The terminal's current mode, and the mode it started in.
   termios mode() const;
   const termios& initial_mode() const { return initial_; }
@@ -45,6 +58,7 @@ class PtySession {
 
  private:
   bool read_some(int timeout_ms);
+  static void lead_job();
 
   pid_t pid_ = -1;
   int master_ = -1;
