@@ -459,10 +459,19 @@ TEST(SuspendAndResume, TerminalPutBackWhileStoppedAndPictureDrawnAgain) {
 #endif
 #endif
 
+// The graphics programs' picture encoder brings GLib, whose start-up (before
+// the program's main) aborts when its first allocation is refused: the
+// terminal is not touched yet and the program has not begun.
+bool starts_before_main_failed(const testkit::Result& r) {
+  return r.exit_code == 128 + SIGABRT && r.out.empty() && r.err.rfind("GLib", 0) == 0 &&
+         r.err.find("Cannot allocate memory") != std::string::npos;
+}
+
 // Every program under address space limits from below what starting takes
-// to above what its run takes: it cannot start (the loader says so, 127), or
-// it ends with the run-time error stop 203 and no scratch file, or it gives
-// its normal end; never an abort or another signal.
+// to above what its run takes: it cannot start (the loader says so, 127, or
+// a library's start-up refuses before the program begins), or it ends with
+// the run-time error stop 203 and no scratch file, or it gives its normal
+// end; never an abort or another signal once the program has begun.
 TEST(OutOfMemory, ClearStopAtEveryLimit) {
 #ifdef ETUDES_UNDER_ASAN
   GTEST_SKIP() << "the address sanitizer needs more address space than any limit tried";
@@ -502,6 +511,8 @@ TEST(OutOfMemory, ClearStopAtEveryLimit) {
         EXPECT_TRUE(std::regex_search(r.out, stop)) << where << ": " << r.out;
       } else if (r.exit_code == 127) {
         EXPECT_NE(r.err.find("error while loading shared libraries"), std::string::npos) << where << ": " << r.err;
+      } else if (starts_before_main_failed(r)) {
+        // A library's own start-up, before the program begins, refused.
       } else {
         EXPECT_EQ(r.exit_code, c.normal_end) << where << ": " << r.out << r.err;
       }
