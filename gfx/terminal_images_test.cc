@@ -16,13 +16,15 @@
 #include <string>
 #include <thread>
 
-#include "gfx/png_file.h"
+#include "testkit/png_read.h"
 #include "testkit/e2e.h"
 
 namespace etudes::gfx {
 namespace {
 
 namespace fs = std::filesystem;
+using testkit::RgbImage;
+using testkit::read_png;
 using namespace std::chrono_literals;
 
 bool have(const char* tool) {
