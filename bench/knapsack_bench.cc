@@ -24,9 +24,12 @@ using etudes::knapsack::Items;
 std::string token(long long units, int places) {
   const bool negative = units < 0;
   std::string digits = std::to_string(negative ? -units : units);
-  if (digits.size() <= static_cast<std::size_t>(places)) digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
-  if (places > 0) digits.insert(digits.size() - static_cast<std::size_t>(places), ".");
-  return (negative ? "-" : "") + digits;
+  if (digits.size() <= static_cast<std::size_t>(places)) {
+    digits = std::string(static_cast<std::size_t>(places) + 1 - digits.size(), '0') + digits;
+  }
+  if (places > 0) digits.insert(digits.end() - places, '.');
+  if (negative) digits.insert(digits.begin(), '-');
+  return digits;
 }
 
 struct Shape {
@@ -63,17 +66,19 @@ BENCHMARK_CAPTURE(BM_Exact, cents_both_negative, Shape{-3000, 3000, -100000, 100
 BENCHMARK_CAPTURE(BM_Exact, thousandths_value_is_weight, Shape{1, 10000, 0, 0, 3})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Exact, thousandths_negative_values, Shape{1, 10000, -100000, 100000, 3})->Unit(benchmark::kMicrosecond);
 
-// Values near the Real range on items that never fit: every sum is checked
-// and nothing is dropped.
-void BM_ExactNearTheRealRange(benchmark::State& state) {
+// Values near the Real range: on items that never fit (nothing to check), and
+// two on items that fit, one up and one down, so that every sum is checked,
+// nothing is dropped and the numbers need the widest arithmetic.
+void BM_ExactNearTheRealRange(benchmark::State& state, bool fitting) {
   ExactItems items = items_of(Shape{1, 1000, 0, 100000, 2}, 2);
-  for (std::size_t i = 0; i < items.value.size(); i += 10) {
-    items.weight[i] = etudes::knapsack::parse_decimal("40");
-    items.value[i] = etudes::knapsack::parse_decimal("-1.7e38");
+  for (std::size_t i = 0; i < items.value.size(); i += fitting ? 50 : 10) {
+    items.weight[i] = etudes::knapsack::parse_decimal(fitting ? "1" : "40");
+    items.value[i] = etudes::knapsack::parse_decimal(i % 20 == 0 ? "-1.7e38" : "1.7e38");
   }
   run_engine(state, items);
 }
-BENCHMARK(BM_ExactNearTheRealRange)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, never_fitting, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, fitting, true)->Unit(benchmark::kMicrosecond);
 
 // The whole result line, as the program computes it, for 99 x 0.1 and a 30.
 void BM_ResultLineTenths(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "knapsack/exact.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <type_traits>
 
 #include "common/real.h"
@@ -30,6 +31,7 @@ struct Suffixes {
   std::vector<Num> value_trough;   // the smallest prefix sum of the values
   std::vector<Num> gain_bound;     // the sum of the positive values
   std::vector<bool> nonnegative;   // no negative value
+  Num lightest{};                  // the sum of all negative weights
 
   explicit Suffixes(const Problem<Num>& pr) {
     const std::size_t n = pr.weight.size();
@@ -46,6 +48,7 @@ struct Suffixes {
       value_trough[i] = v + std::min(zero, value_trough[i + 1]);
       gain_bound[i] = std::max(zero, v) + gain_bound[i + 1];
       nonnegative[i] = !(v < zero) && nonnegative[i + 1];
+      lightest = lightest + std::min(zero, w);
     }
   }
 };
@@ -58,6 +61,11 @@ struct State {
   Num worst;  // the smallest
 };
 
+// The number types of one or two machine words, on which a table of values
+// indexed by weight works.
+template <typename Num>
+constexpr bool kMachineWord = !std::is_same_v<Num, Wide>;
+
 template <typename Num>
 class Engine {
  public:
@@ -69,6 +77,9 @@ class Engine {
       step(i);
       if (pr_.range_safe) prune(i + 1);
       if (states_.size() > limit_) return std::nullopt;
+      if constexpr (kMachineWord<Num>) {
+        if (table_pays(i + 1)) return finish_in_table(i + 1);
+      }
     }
     for (const State<Num>& s : states_) record(s.best);
     return best_;
@@ -153,6 +164,57 @@ class Engine {
     std::erase_if(states_, [&](const State<Num>& s) { return !(best_ < s.best + gain); });
   }
 
+  // Whether the rest is better done in a table with one cell per weight unit
+  // from the lightest possible load weight up to 30: when no sum can leave
+  // the Real range (nothing to check per load), the table is small, and the
+  // list fills a good part of the weights that its loads span.
+  bool table_pays(std::size_t i) const {
+    if (!pr_.range_safe || states_.empty() || i == pr_.weight.size()) return false;
+    const Num cells = pr_.capacity - rest_.lightest;
+    const Num span = pr_.capacity - states_.front().weight;
+    return cells <= Num{kTableCells} && span <= Num{16} * static_cast<Num>(states_.size());
+  }
+
+  // Positions i to N through the table: cell W holds the best value of the
+  // loads of weight W, or `none` (far below any value: the values' bound is
+  // below a quarter of it, so `none` plus values stays far below too).
+  Num finish_in_table(std::size_t i) {
+    const std::size_t n = pr_.weight.size();
+    const Num origin = rest_.lightest;
+    const Num none = -(Num{1} << (sizeof(Num) * 8 - 3));
+    std::vector<Num> cell(static_cast<std::size_t>(pr_.capacity - origin), none);
+    for (const State<Num>& s : states_) cell[static_cast<std::size_t>(s.weight - origin)] = s.best;
+    const auto top = static_cast<std::ptrdiff_t>(cell.size());  // the cell of weight 30
+    auto low = static_cast<std::ptrdiff_t>(states_.front().weight - origin);
+    for (; i < n; ++i) {
+      // The loads from which everything fits end here.
+      const Num all_fit_below = pr_.capacity - rest_.reach[i];
+      const auto cut = static_cast<std::ptrdiff_t>(std::clamp(all_fit_below - origin, Num{0}, static_cast<Num>(top)));
+      for (std::ptrdiff_t k = low; k < cut; ++k) {
+        if (cell[static_cast<std::size_t>(k)] > none / 2) record(cell[static_cast<std::size_t>(k)] + rest_.total[i]);
+        cell[static_cast<std::size_t>(k)] = none;
+      }
+      low = std::max(low, cut);
+      const auto w = static_cast<std::ptrdiff_t>(pr_.weight[i]);
+      const Num v = pr_.value[i];
+      Num* c = cell.data();
+      if (w > 0) {  // heavier loads first, so each cell is read before it is written
+        for (std::ptrdiff_t k = top - 1 - w; k >= low; --k) c[k + w] = std::max(c[k + w], c[k] + v);
+      } else if (w < 0) {
+        for (std::ptrdiff_t k = low; k < top; ++k) c[k + w] = std::max(c[k + w], c[k] + v);
+        low += w;
+      } else {
+        for (std::ptrdiff_t k = low; k < top; ++k) c[k] = std::max(c[k], c[k] + v);
+      }
+    }
+    for (std::ptrdiff_t k = low; k < top; ++k) {
+      if (cell[static_cast<std::size_t>(k)] > none / 2) record(cell[static_cast<std::size_t>(k)]);
+    }
+    return best_;
+  }
+
+  static constexpr long kTableCells = 1L << 23;
+
   const Problem<Num>& pr_;
   const Suffixes<Num> rest_;
   const std::size_t limit_;
@@ -166,7 +228,7 @@ Num narrow(const Wide& w) {
   if constexpr (std::is_same_v<Num, Wide>) {
     return w;
   } else {
-    return w.low128();
+    return static_cast<Num>(w.low128());
   }
 }
 
@@ -180,6 +242,32 @@ Wide magnitude_sum(const std::vector<Wide>& numbers) {
   Wide sum;
   for (const Wide& x : numbers) sum += x.negative() ? -x : x;
   return sum;
+}
+
+// Whether every test sum W + w(p) lies in the Real range: a load weight W
+// lies between the sum of the negative weights and 30.
+bool weight_sums_in_range(const Problem<Wide>& pr) {
+  Wide lightest, lowest, highest;
+  for (const Wide& w : pr.weight) {
+    if (w.negative()) lightest += w;
+    lowest = std::min(lowest, w);
+    highest = std::max(highest, w);
+  }
+  return !(lightest + lowest < -pr.weight_limit) && !(pr.weight_limit < pr.capacity + highest);
+}
+
+// Sets to 0 the values of the items that never enter a load: an item at
+// least as heavy as 30 less all the other items' negative weights. Their
+// values are never added, so they change no result and no sum.
+void drop_values_never_added(Problem<Wide>& pr) {
+  Wide lightest;
+  for (const Wide& w : pr.weight) {
+    if (w.negative()) lightest += w;
+  }
+  for (std::size_t i = 0; i < pr.weight.size(); ++i) {
+    const Wide others = pr.weight[i].negative() ? lightest - pr.weight[i] : lightest;
+    if (!(others + pr.weight[i] < pr.capacity)) pr.value[i] = Wide{};
+  }
 }
 
 // The scaled numbers of a run, before a width is chosen for them.
@@ -201,9 +289,10 @@ WideProblem scaled_problem(const ExactItems& items) {
   const Decimal real_max = exact_decimal(kRealMax);
   pr.weight_limit = scaled(real_max, wp);
   pr.value_limit = scaled(real_max, vp);
+  drop_values_never_added(pr);
   const Wide weight_sum = magnitude_sum(pr.weight);
   const Wide value_sum = magnitude_sum(pr.value);
-  pr.range_safe = !(pr.weight_limit < weight_sum) && !(pr.value_limit < value_sum);
+  pr.range_safe = weight_sums_in_range(pr) && !(pr.value_limit < value_sum);
   out.weight_bound = weight_sum + pr.capacity;
   out.value_bound = value_sum;
   return out;
@@ -225,7 +314,7 @@ Problem<Num> narrowed(const Problem<Wide>& pr) {
 
 template <typename Num>
 std::optional<Wide> best_in(const Problem<Num>& pr, std::size_t state_limit) {
-  const std::size_t memory_limit = (std::size_t{256} << 20) / (3 * sizeof(State<Num>));
+  const std::size_t memory_limit = (std::size_t{96} << 20) / (3 * sizeof(State<Num>));
   auto best = Engine<Num>(pr, std::min(state_limit, memory_limit)).run();
   if (!best) return std::nullopt;
   if constexpr (std::is_same_v<Num, Wide>) {
@@ -248,9 +337,12 @@ ExactItems exact_items_of(const Items& items) {
 
 std::optional<ExactValue> exact_best_value(const ExactItems& items, std::size_t state_limit) {
   const WideProblem problem = scaled_problem(items);
-  // Sums of up to three of the bounds stay within the narrow type.
+  // Sums of up to three of the bounds stay within the narrow type, and a
+  // table's `none` below all of them.
   std::optional<Wide> best;
-  if (problem.weight_bound.fits_bits(124) && problem.value_bound.fits_bits(124)) {
+  if (problem.weight_bound.fits_bits(61) && problem.value_bound.fits_bits(61)) {
+    best = best_in(narrowed<std::int64_t>(problem.wide), state_limit);
+  } else if (problem.weight_bound.fits_bits(124) && problem.value_bound.fits_bits(124)) {
     best = best_in(narrowed<__int128>(problem.wide), state_limit);
   } else if (problem.weight_bound.fits_bits(Wide::kLimbs * 64 - 4) && problem.value_bound.fits_bits(Wide::kLimbs * 64 - 4)) {
     best = best_in(problem.wide, state_limit);

@@ -70,8 +70,8 @@ struct ExactValue {
 };
 
 // The engine gives way when this many distinct load weights reach one
-// position (or fewer when the numbers need the widest arithmetic, to keep
-// the memory under about 256 MB).
+// position, or before its lists pass about 100 MB (1.4 M weights with 64-bit
+// numbers, fewer with wider ones).
 constexpr std::size_t kDefaultStateLimit = std::size_t{1} << 22;
 
 // The best value as described above; empty when the engine gives way. A sum

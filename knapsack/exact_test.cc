@@ -156,9 +156,12 @@ struct UnitCase {
 std::string decimal_token(std::int64_t units, int places) {
   const bool negative = units < 0;
   std::string digits = std::to_string(negative ? -units : units);
-  if (digits.size() <= static_cast<std::size_t>(places)) digits.insert(0, static_cast<std::size_t>(places) + 1 - digits.size(), '0');
+  if (digits.size() <= static_cast<std::size_t>(places)) {
+    digits = std::string(static_cast<std::size_t>(places) + 1 - digits.size(), '0') + digits;
+  }
   if (places > 0) digits.insert(digits.size() - static_cast<std::size_t>(places), ".");
-  return (negative ? "-" : "") + digits;
+  if (negative) digits.insert(digits.begin(), '-');
+  return digits;
 }
 
 std::string cents_text(std::int64_t cents) {

@@ -4,6 +4,7 @@
 
 #include "common/number_text.h"
 #include "common/stop.h"
+#include "knapsack/progress.h"
 #include "knapsack/tokens.h"
 
 namespace etudes::knapsack {
@@ -41,7 +42,8 @@ ExactItems exact_items_from_tokens(const Items& items, std::string_view recorded
 
 std::string best_value_text(const Items& items, const ExactItems& exact) {
   if (auto best = exact_best_value(exact)) return exact_result_text(*best);
-  return result_text(depth_first_search(items));
+  TerminalProgress progress;
+  return result_text(depth_first_search(items, &progress));
 }
 
 std::string result_text(Real best) { return fixed_text(best, 8, 2); }

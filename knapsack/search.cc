@@ -32,18 +32,39 @@ bool sums_exact(const std::array<Real, kMaxItems + 1>& numbers, int n) {
   return total < 9007199254740992.0;
 }
 
+
+// The share of the search behind the current load: each item in the load is
+// a split whose first half is under way, each item switched to left out one
+// whose first half is done.
+double share_done(const std::array<i16, kMaxItems + 1>& mark, const std::array<bool, kMaxItems + 1>& switched,
+                  i16 item_count) {
+  double share = 0, half = 0.5;
+  for (int p = 1; p <= item_count; ++p) {
+    const auto i = static_cast<std::size_t>(p);
+    if (mark[i] == kInLoad) {
+      half /= 2;
+    } else if (switched[i]) {
+      share += half;
+      half /= 2;
+    }
+  }
+  return share;
+}
+
 }  // namespace
 
 bool search_sums_exact(const Items& items) {
   return sums_exact(items.weight, items.item_count) && sums_exact(items.value, items.item_count);
 }
 
-Real depth_first_search(const Items& items) {
+Real depth_first_search(const Items& items, SearchProgress* progress, std::uint64_t loads_per_report) {
   const i16 item_count = items.item_count;
   const auto& weight = items.weight;
   const auto& value = items.value;
   const Real capacity = kCapacity;
   std::array<i16, kMaxItems + 1> mark{};
+  std::array<bool, kMaxItems + 1> left_out_later{};  // switched, for the progress only
+  std::uint64_t loads_to_report = loads_per_report;
   Real load_weight = 0;
   Real load_value = 0;
   Real best_value = 0;
@@ -61,9 +82,14 @@ Real depth_first_search(const Items& items) {
       } else {
         mark[p] = kLeftOut;
       }
+      left_out_later[static_cast<std::size_t>(p)] = false;
     }
 
     if (best_value < load_value) best_value = load_value;
+    if (progress && --loads_to_report == 0) {
+      progress->at(share_done(mark, left_out_later, item_count));
+      loads_to_report = loads_per_report;
+    }
 
     // Backtrack: the trailing items of the load come out (their marks are
     // rewritten by the next fill); the last item in the load with a left-out
@@ -78,6 +104,7 @@ Real depth_first_search(const Items& items) {
         load_weight = checked_sum(load_weight - weight[q]);
         load_value = checked_sum(load_value - value[q]);
         mark[q] = kLeftOut;
+        left_out_later[static_cast<std::size_t>(q)] = true;
         fill_start = p;
         switched = true;
       }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "common/int16.h"
 #include "common/real.h"
@@ -37,11 +38,21 @@ inline Real checked_sum(Real s) {
   return s;
 }
 
+// Told how far a long search has come: the share of the loads in search
+// order that lie behind it, counting each item of the current load that will
+// later be left out, or has been, as a split into two equal halves.
+class SearchProgress {
+ public:
+  virtual ~SearchProgress() = default;
+  virtual void at(double share_done) = 0;
+};
+
 // The best load value as the search finds it (item_count in 2..100). For
 // nonnegative weights and values and exact sums it is the largest value of
 // any set of items lighter than the capacity; otherwise whatever the steps
-// give.
-Real depth_first_search(const Items& items);
+// give. With `progress`, it is told after every `loads_per_report` loads.
+Real depth_first_search(const Items& items, SearchProgress* progress = nullptr,
+                        std::uint64_t loads_per_report = std::uint64_t{1} << 20);
 
 // Whether every sum the search can form over these items is exact in a
 // double: the weights are multiples of one power of two whose magnitudes add
