@@ -3,7 +3,8 @@
 // that is the scratch file itself; signals in the middle of linkscan's copy
 // and scan and of a large wordhist write (nothing left behind, nothing that
 // looks complete); a terminal that stops reading (a signal still ends a
-// graphics program at once); Ctrl-Z and fg at a terminal; too little memory.
+// graphics program at once); std::terminate and abort at a terminal; Ctrl-Z
+// and fg at a terminal; too little memory.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -380,6 +381,19 @@ TEST(StalledTerminal, SignalEndsAGraphicsProgramAtOnce) {
     ::kill(s.pid(), sig);
     EXPECT_EQ(s.wait_exit_unread(1000), 128 + sig) << "signal " << sig;
     EXPECT_TRUE(etudes::same_mode(s.mode(), s.initial_mode())) << "signal " << sig;
+  }
+}
+
+// std::terminate and an abort are ways out too: the terminal's mode put
+// back, the registered file removed, the abort's status kept.
+TEST(AbortsAtATerminal, TerminalPutBackAndFilesRemoved) {
+  for (const char* how : {"terminate", "abort"}) {
+    Dir dir;
+    PtySession s({.path = WAY_OUT_PROBE, .dir = dir.path(), .env = {{"WAY_OUT", how}}});
+    EXPECT_EQ(s.wait_exit(), 128 + SIGABRT) << how << ":\n" << s.output();
+    EXPECT_NE(s.output().find("ready"), std::string::npos) << how;
+    EXPECT_TRUE(etudes::same_mode(s.mode(), s.initial_mode())) << how;
+    EXPECT_FALSE(exists(dir / "scratch")) << how;
   }
 }
 
