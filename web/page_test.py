@@ -11,21 +11,18 @@ when the page is not built or the browser, its driver or selenium is missing.
 
 import argparse
 import base64
-import functools
-import http.server
 import os
 import shutil
-import socket
 import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import unittest
 import zlib
 
-SKIPPED = 77
+import page_driver
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WIDTH, HEIGHT = 640, 480
 
@@ -127,54 +124,21 @@ def read_png_rgb(path):
 
 # --- the page ---------------------------------------------------------------
 
-def serve(folder):
-    """Serves folder on a free loopback port in a thread; returns the address."""
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return "http://127.0.0.1:%d/" % server.server_address[1]
-
-
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                          **{".wasm": "application/wasm", ".js": "text/javascript"})
-
-    def log_message(self, *_):
-        pass
-
-
-def chromium_options(Options):
-    options = Options()
-    options.binary_location = shutil.which("chromium")
-    for flag in ("--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
-                 "--disable-background-networking", "--disable-component-update",
-                 "--disable-sync", "--window-size=1400,1000"):
-        options.add_argument(flag)
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        options.add_argument("--no-sandbox")  # Chromium refuses to start as root without it
-    return options
-
-
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        from selenium import webdriver
-        from selenium.webdriver.chrome.options import Options
-        from selenium.webdriver.chrome.service import Service
         from selenium.webdriver.common.by import By
         from selenium.webdriver.common.keys import Keys
         cls.By, cls.Keys = By, Keys
-        cls.profile = tempfile.mkdtemp(prefix="etudes-chromium-")
-        options = chromium_options(Options)
-        options.add_argument("--user-data-dir=" + cls.profile)
-        cls.driver = webdriver.Chrome(service=Service(shutil.which("chromedriver")), options=options)
-        cls.address = serve(args.page)
+        cls.browser = page_driver.Browser()
+        cls.driver = cls.browser.driver
+        cls.address, cls.server = page_driver.serve(args.page)
         cls.loads = 0
 
     @classmethod
     def tearDownClass(cls):
-        cls.driver.quit()
-        shutil.rmtree(cls.profile, ignore_errors=True)
+        cls.browser.quit()
+        cls.server.shutdown()
 
     # Opening a program's address starts it.
     def open(self, program):
@@ -345,16 +309,9 @@ class PageTest(unittest.TestCase):
 def missing_tools():
     if not os.path.isfile(os.path.join(args.page, "etudes.wasm")):
         return "the web page is not built (%s): it needs emscripten" % args.page
-    for tool in ("chromium", "chromedriver"):
-        if shutil.which(tool) is None:
-            return tool + " is not installed"
-    try:
-        import selenium  # noqa: F401
-    except ImportError:
-        return "selenium for this Python (%s) is not installed" % sys.executable
     if not os.path.isfile(os.path.join(args.bin, "queenmate")):
         return "the native programs are not built in " + args.bin
-    return None
+    return page_driver.missing_browser()
 
 
 def main():
@@ -367,7 +324,7 @@ def main():
     reason = missing_tools()
     if reason:
         print("skipped: " + reason)
-        return SKIPPED
+        return page_driver.SKIPPED
     program = unittest.main(argv=[sys.argv[0]] + rest, exit=False, verbosity=2)
     return 0 if program.result.wasSuccessful() else 1
 

@@ -63,7 +63,11 @@ terminal.open($('terminal'));
 
 // What the tests and the benchmark read of the page.
 const state = {program: null, running: false, code: null, output: '', errorMessage: null, frames: 0,
-  screenOpen: false, lastFrameAt: 0, files: programFiles};
+  screenOpen: false, files: programFiles,
+  // The first output, in ms since the page was opened; the keys sent, and
+  // for each frame [the number of keys sent before it, ms from the last of
+  // them to the paint, ms to the frame's arrival].
+  firstOutputAt: null, keysSent: 0, lastKeyAt: null, frameKeys: null, paints: []};
 window.etudes = state;
 
 let worker = null;
@@ -146,6 +150,7 @@ function fromProgram(message) {
   switch (message.kind) {
     case 'out':
       terminal.write(message.bytes);
+      if (state.firstOutputAt === null) state.firstOutputAt = performance.now();
       state.output += new TextDecoder().decode(message.bytes);
       break;
     case 'screen-open':
@@ -195,7 +200,10 @@ function setStatus(text) {
 // --- keys -------------------------------------------------------------------
 
 function sendKeys(text) {
-  if (worker) worker.postMessage({kind: 'keys', bytes: utf8.encode(text)});
+  if (!worker) return;
+  worker.postMessage({kind: 'keys', bytes: utf8.encode(text)});
+  state.keysSent++;
+  state.lastKeyAt = performance.now();
 }
 
 terminal.onData(sendKeys);
@@ -249,17 +257,39 @@ function openScreen(palette) {
   canvas.focus();
 }
 
+// Frames are painted at the display's pace: a frame that arrives before the
+// previous one was painted replaces it, so a program that presents while it
+// draws never makes the page fall behind.
+let pendingFrame = null;
+
 function showFrame(pixels) {
-  for (let i = 0; i < pixels.length; i++) imageWords[i] = colours[pixels[i] & 15];
-  context.putImageData(image, 0, 0);
+  if (pendingFrame === null) requestAnimationFrame(paintFrame);
+  pendingFrame = pixels;
   state.frames++;
-  state.lastFrameAt = performance.now();
+  if (state.lastKeyAt !== null) {
+    state.frameKeys = {keys: state.keysSent, keyAt: state.lastKeyAt, arrived: performance.now() - state.lastKeyAt};
+  }
 }
 
-// The largest whole-number scale that fits the window (at least 1).
+function paintFrame() {
+  const pixels = pendingFrame;
+  pendingFrame = null;
+  for (let i = 0; i < pixels.length; i++) imageWords[i] = colours[pixels[i] & 15];
+  context.putImageData(image, 0, 0);
+  const key = state.frameKeys;
+  if (key) {
+    state.frameKeys = null;
+    state.paints.push([key.keys, performance.now() - key.keyAt, key.arrived]);
+  }
+}
+
+// The largest whole-number scale that fits the window (at least 1), so that
+// every pixel of the screen is a sharp square of whole device pixels.
 function fitScreen() {
-  const room = $('program').clientWidth - 40;
-  const scale = Math.max(1, Math.floor(Math.min(room / WIDTH, (window.innerHeight - 40) / HEIGHT)));
+  const ratio = window.devicePixelRatio || 1;
+  const room = Math.min($('run-area').clientWidth, window.innerWidth) * ratio;
+  const fit = Math.floor(Math.min(room / WIDTH, (window.innerHeight - 20) * ratio / HEIGHT));
+  const scale = Math.max(1, fit) / ratio;
   canvas.style.width = WIDTH * scale + 'px';
   canvas.style.height = HEIGHT * scale + 'px';
 }
