@@ -45,7 +45,10 @@ PtySession::PtySession(const Options& options) : initial_(fresh_mode()) {
     for (const auto& name : options.unset_env) ::unsetenv(name.c_str());
     for (const auto& [k, v] : options.env) ::setenv(k.c_str(), v.c_str(), 1);
     if (options.job_control) lead_job();
-    ::execl(options.path.c_str(), options.path.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(options.path.c_str())};
+    for (const std::string& arg : options.args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(options.path.c_str(), argv.data());
     ::_exit(127);
   }
 }

@@ -16,6 +16,7 @@ class PtySession {
  public:
   struct Options {
     std::string path;                          // the program to run
+    std::vector<std::string> args;             // its arguments
     std::string dir;                           // its working directory ("" for the current one)
     std::map<std::string, std::string> env;    // variables to set
     std::vector<std::string> unset_env;        // variables to remove
