@@ -58,7 +58,7 @@ const moduleReady = (async () => {
 const $ = (id) => document.getElementById(id);
 const utf8 = new TextEncoder();
 
-const terminal = new Terminal({cols: 80, rows: 25, fontFamily: 'monospace', fontSize: 15, scrollback: 2000});
+const terminal = new Terminal({cols: 80, rows: 25, fontFamily: 'monospace', fontSize: 14, scrollback: 2000});
 terminal.open($('terminal'));
 
 // What the tests and the benchmark read of the page.
