@@ -304,6 +304,9 @@ class PageTest(unittest.TestCase):
         self.driver.find_element(self.By.ID, "run").click()
         self.wait_for(lambda: self.state("running"), "the new run starts")
         self.assertNotIn("123", self.state("output"))
+        # Ctrl-C ends a run as at a terminal.
+        self.terminal_input().send_keys(self.Keys.CONTROL, "c")
+        self.assertEqual(self.wait_for_end(), 130)
 
 
 def missing_tools():
