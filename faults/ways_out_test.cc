@@ -473,6 +473,7 @@ TEST(SuspendAndResume, TerminalPutBackWhileStoppedAndPictureDrawnAgain) {
 #endif
 #endif
 
+#ifndef ETUDES_UNDER_ASAN
 // The graphics programs' picture encoder brings GLib, whose start-up (before
 // the program's main) aborts when its first allocation is refused: the
 // terminal is not touched yet and the program has not begun.
@@ -480,6 +481,7 @@ bool starts_before_main_failed(const testkit::Result& r) {
   return r.exit_code == 128 + SIGABRT && r.out.empty() && r.err.rfind("GLib", 0) == 0 &&
          r.err.find("Cannot allocate memory") != std::string::npos;
 }
+#endif
 
 // Every program under address space limits from below what starting takes
 // to above what its run takes: it cannot start (the loader says so, 127, or
