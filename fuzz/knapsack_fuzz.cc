@@ -57,7 +57,11 @@ void compare_engines(const std::string& file, const etudes::fuzz::Outcome& progr
   if (!etudes::knapsack::search_sums_exact(items)) return;
   const etudes::knapsack::ExactItems held = etudes::knapsack::exact_items_of(items);
   auto exact = outcome_of([&] { return etudes::knapsack::best_value_text(items, held); });
-  auto search = outcome_of([&] { return etudes::knapsack::result_text(etudes::knapsack::depth_first_search(items)); });
+  // The search's result written by the exact engine's rounding rule.
+  auto search = outcome_of([&] {
+    return etudes::knapsack::exact_result_text(
+        etudes::knapsack::exact_value_of(etudes::knapsack::depth_first_search(items)));
+  });
   if (exact != search) {
     std::fprintf(stderr, "exact %d %s, search %d %s\n", exact.first, exact.second.c_str(), search.first,
                  search.second.c_str());

@@ -195,6 +195,7 @@ class Engine {
         cell[static_cast<std::size_t>(k)] = none;
       }
       low = std::max(low, cut);
+      if (!(pr_.weight[i] < static_cast<Num>(top))) continue;  // it fits no load
       const auto w = static_cast<std::ptrdiff_t>(pr_.weight[i]);
       const Num v = pr_.value[i];
       Num* c = cell.data();
@@ -349,6 +350,11 @@ std::optional<ExactValue> exact_best_value(const ExactItems& items, std::size_t 
   }
   if (!best) return std::nullopt;
   return ExactValue{*best, problem.value_places};
+}
+
+ExactValue exact_value_of(Real v) {
+  const Decimal d = exact_decimal(v);
+  return {scaled(d, d.places()), d.places()};
 }
 
 std::string exact_result_text(const ExactValue& best) { return fixed_text_of(best.units, best.places, 8, 2); }

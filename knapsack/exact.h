@@ -81,4 +81,8 @@ std::optional<ExactValue> exact_best_value(const ExactItems& items, std::size_t 
 // The result line for an exact value (fixed-point text, 2 decimals in 8).
 std::string exact_result_text(const ExactValue& best);
 
+// The exact value of a Real, so that a result of the search can be written
+// by the same rounding rule.
+ExactValue exact_value_of(Real v);
+
 }  // namespace etudes::knapsack

@@ -31,8 +31,10 @@ std::string exact_outcome(const ExactItems& items) {
   return outcome([&] { return exact_result_text(*exact_best_value(items)); });
 }
 
+// The search's result written by the exact engine's rounding rule (the
+// two differ in how a Real with more than 11 significant digits rounds).
 std::string search_outcome(const Items& items) {
-  return outcome([&] { return result_text(depth_first_search(items)); });
+  return outcome([&] { return exact_result_text(exact_value_of(depth_first_search(items))); });
 }
 
 // Random items of the kinds that matter: whole numbers, halves and quarters,
@@ -204,13 +206,17 @@ TEST(KnapsackExact, InputsBeyondTheSearchMatchATableOverEveryWeight) {
       {"prices in cents", 2, random_units(rng, 100, 100, 2000), random_units(rng, 100, 0, 100000)},
       {"60 items of 1 to 10 in cents", 2, random_units(rng, 60, 100, 1000), random_units(rng, 60, 100, 1000)},
       {"weights and values alike", 2, random_units(rng, 100, 1, 3000), {}},
-      {"zeros and weights of 30 and more", 2, random_units(rng, 100, 0, 1) , random_units(rng, 100, 0, 3)},
+      {"zeros and weights of 30 and more", 2, random_units(rng, 100, 0, 1), random_units(rng, 100, 0, 3)},
+      {"weights far beyond 30 among cents", 2, random_units(rng, 100, 1, 2000), random_units(rng, 100, 0, 1000)},
       {"thousandths", 3, random_units(rng, 100, 1, 9000), random_units(rng, 100, 0, 1000)},
   };
   for (UnitCase c : cases) {
     if (c.v.empty()) c.v = c.w;
     if (std::string(c.what).starts_with("zeros")) {
       for (std::size_t i = 0; i < c.w.size(); i += 3) c.w[i] = 3000 + static_cast<std::int64_t>(i);
+    }
+    if (std::string(c.what).starts_with("weights far")) {
+      for (std::size_t i = 0; i < c.w.size(); i += 7) c.w[i] = std::int64_t{1} << (40 + i % 20);
     }
     const std::int64_t expected = table_best(c.w, c.v, capacity_units(c.weight_places));
     EXPECT_EQ(exact_outcome(tokens_of(c)), cents_text(expected)) << c.what;
@@ -308,7 +314,7 @@ TEST(KnapsackExact, GivesWayToTheSearchBeyondItsStateLimit) {
   const ExactItems exact = exact_items_of(items);
   EXPECT_FALSE(exact_best_value(exact, 16).has_value());
   ASSERT_TRUE(exact_best_value(exact).has_value());
-  EXPECT_EQ(best_value_text(items, exact), search_outcome(items));
+  EXPECT_EQ(best_value_text(items, exact), result_text(depth_first_search(items)));
 }
 
 }  // namespace

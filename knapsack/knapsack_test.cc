@@ -47,6 +47,7 @@ TEST(Knapsack, ResultsEndToEnd) {
       {"decimals are exact", "4\r\n9.9 0.2 9.9 19.9\r\n5 3 9 8\r\n", "   17.00\r\n"},
       {"99 x 0.1 and one of 20.1", "100\r\n" + repeated("0.1", 99) + "20.1\r\n" + repeated("1", 99) + "50\r\n",
        "  148.00\r\n"},
+      {"a weight far beyond 30", "3 2 6 1e36 1 2 6", "    3.00\r\n"},
       {"a token below the Real range keeps its value", "3 -1e-50 15 15 1 2 4", "    7.00\r\n"},
       {"negative values follow the steps", "2 1 1 -5 3", "    0.00\r\n"},
       {"negative zeros", "2 -0 1 -0 -0", "    0.00\r\n"},
