@@ -57,9 +57,12 @@ void remove_files() {
   }
 }
 
+// Handlers that return (the stop and the continue) restart the system call
+// they interrupted, except the waits (poll), which come back to look again.
 void set_action(int sig, void (*handler)(int), std::initializer_list<int> blocked = {}) {
   struct sigaction sa {};
   sa.sa_handler = handler;
+  sa.sa_flags = SA_RESTART;
   sigemptyset(&sa.sa_mask);
   for (int b : blocked) sigaddset(&sa.sa_mask, b);
   ::sigaction(sig, &sa, nullptr);
