@@ -167,7 +167,14 @@ int HintingFiles::remove(std::string_view name) {
 }
 
 void HintingFiles::explain_stop(const RuntimeErrorStop& stop) {
-  if (last_failure_ && last_failure_->code == stop.code) hint(last_failure_->what);
+  if (last_failure_ && last_failure_->code == stop.code) return hint(last_failure_->what);
+  // Every file goes through here, so a failed read or write that no file
+  // operation reported was the console's.
+  if (stop.system_error == 0) return;
+  const char* what = stop.code == rt::kDiskRead    ? "cannot read standard input: "
+                     : stop.code == rt::kDiskWrite ? "cannot write standard output: "
+                                                   : nullptr;
+  if (what != nullptr) hint(std::string(what) + std::strerror(stop.system_error));
 }
 
 void HintingFiles::inspect(std::string_view name, std::string_view first_block) {

@@ -2,8 +2,8 @@
 // otherwise be lost: a data file whose lines end in LF alone (where the
 // program reads lines up to CR LF), a data file that starts with a UTF-8
 // byte-order mark or holds UTF-8 text where code page 866 is expected, and
-// the cause of a run-time error stop that a file operation raised ("knapsack:
-// cannot open rukzak.dat: No such file or directory").
+// the cause of a run-time error stop that a file or console operation raised
+// ("knapsack: cannot open rukzak.dat: No such file or directory").
 //
 // The hints never change what a program does: standard output, its files and
 // its exit code stay the same. They are given only when standard error is a
@@ -49,7 +49,9 @@ class HintingFiles : public FileSystem {
   int remove(std::string_view name) override;
 
   // Writes the cause of `stop` when the file operation that failed last
-  // raised it ("cannot create res-10.txt: Permission denied").
+  // raised it ("cannot create res-10.txt: Permission denied"), or when it is
+  // a failed read or write of the console ("cannot write standard output:
+  // No space left on device").
   void explain_stop(const RuntimeErrorStop& stop);
 
   // For the wrapped sources and sinks.

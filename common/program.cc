@@ -51,6 +51,7 @@ int run_program(ProgramMain program, Io& io, void (*at_end)()) {
   try {
     io.console.flush();
   } catch (const RuntimeErrorStop& stop) {
+    g_last_stop = stop;
     io.console.discard_output();
     return stop.code;
   } catch (const std::bad_alloc&) {

@@ -45,6 +45,7 @@ struct Case {
   Launch launch;
   std::string hint;  // the line expected on standard error; empty: none
   std::function<bool(Launch&)> setup = nullptr;
+  friend std::ostream& operator<<(std::ostream& os, const Case& c) { return os << c.label; }
 };
 
 const std::string kCp866Text = "\x8f\xe0\xa8\xa2\xa5\xe2 \xac\xa8\xe0\r\n";  // "Привет мир"
@@ -88,6 +89,9 @@ std::vector<Case> cases() {
       {"read_only_directory",
        {.program = "wordhist", .files = {{"data-10.txt", "a bb\r\n"}}},
        "wordhist: cannot create res-10.txt: Permission denied", read_only_directory},
+      {"full_standard_output",
+       {.program = "cmdrun", .files = {{"input.txt", "+I5F2B5A.\r\n"}}, .stdout_path = "/dev/full"},
+       "cmdrun: cannot write standard output: No space left on device"},
       // The program's own message already says what went wrong.
       {"missing_input_of_a_data_file_program", {.program = "cmdrun"}, ""},
       // An error the program finds in the data, not in a file operation.
