@@ -21,7 +21,9 @@ constexpr std::string_view kHelp =
     "  ETUDES_SCREEN     window, terminal or offscreen: where the graphics screen\n"
     "                    is shown (default: a window when a display is reachable,\n"
     "                    else the terminal, else memory only)\n"
-    "  ETUDES_SNAPSHOTS  a directory that receives the screen as numbered PNG files\n";
+    "  ETUDES_SNAPSHOTS  a directory that receives the screen as numbered PNG files\n"
+    "  DISPLAY, WAYLAND_DISPLAY  the display a window opens on\n"
+    "  TERM, COLORTERM   what the terminal can show when the screen is drawn there\n";
 
 }  // namespace
 

@@ -8,9 +8,11 @@ ETUDES_BUILD_PACKAGES="g++ cmake make pkg-config libgtest-dev libbenchmark-dev l
 # Packages the tests use as well: a virtual display and a key sender for the
 # window tests, screenshots, a terminal multiplexer, terminals that show
 # images (sixel, kitty), clang for fuzzing, the
-# manual page and package checks, and the generator of the built-in font with
-# its source font.
-ETUDES_TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-apps tmux xterm kitty clang libclang-rt-14-dev mandoc lintian man-db dpkg-dev python3 xfonts-base locales"
+# manual page and package checks, the generator of the built-in font with
+# its source font, and the locale sources and file type tool (localedef makes
+# the KOI8-R and CP1251 locales of the character-set tests; CPack's
+# dependency search uses file).
+ETUDES_TEST_PACKAGES="xvfb xauth xdotool imagemagick x11-apps tmux xterm kitty clang libclang-rt-14-dev mandoc lintian man-db dpkg-dev python3 xfonts-base locales file"
 
 # Packages for the web page (./run web): the WebAssembly compiler; and for
 # its tests: the browser and the driver that types into it.
