@@ -202,14 +202,41 @@ class PageTest(unittest.TestCase):
     # --- the cases ------------------------------------------------------------
 
     def test_file_programs_leave_the_native_output(self):
-        for program in ("cmdrun", "linkscan"):
+        # Each program on its examples: the files it leaves and, for the
+        # programs of the plain console, the terminal's text (the screen
+        # console writes cursor moves to a terminal only).
+        cases = [("cmdrun", "output.txt", True), ("linkscan", "output.txt", True),
+                 ("gridsum", "output.txt", True), ("bridge", "output.txt", True),
+                 ("powlen", "output.txt", False), ("wordhist", "res-10.txt", True),
+                 ("knapsack", None, True)]
+        for program, result, same_text in cases:
             with self.subTest(program):
                 stdout, code, left, _ = run_native(program, example_files(program))
                 self.open(program)
                 self.assertEqual(self.wait_for_end(), code)
-                self.assertEqual(self.page_file(program, "output.txt"), left["output.txt"])
-                self.assertEqual(self.state("output"), stdout.decode("cp866"))
+                if result:
+                    self.assertEqual(self.page_file(program, result), left[result])
+                if same_text:
+                    self.assertEqual(self.state("output"), stdout.decode("cp866"))
                 self.assertIsNone(self.page_file(program, "input.$$$"))
+
+    def test_typed_programs_answer_as_natively(self):
+        # What the terminal shows is the native output with the typed lines
+        # echoed after their prompts.
+        cases = [("cubefree", ["1000"]), ("weigh3", ["1000"]), ("longmul", ["99", "99"])]
+        for program, lines in cases:
+            with self.subTest(program):
+                stdout, code, _, _ = run_native(program, stdin="".join(l + "\r\n" for l in lines).encode())
+                self.open(program)
+                keys = self.terminal_input()
+                for line in lines:
+                    self.type_line(keys, line)
+                self.assertEqual(self.wait_for_end(), code)
+                output = self.state("output")
+                for line in lines:
+                    self.assertIn(line + "\r\n", output)
+                    output = output.replace(line + "\r\n", "", 1)
+                self.assertEqual(output, stdout.decode("cp866"))
 
     def test_edited_file_is_stored_in_code_page_866_with_crlf(self):
         text = "Жили-были дед да баба\nи курочка ряба\n"
@@ -270,6 +297,16 @@ class PageTest(unittest.TestCase):
         self.assert_canvas(plot)
         self.driver.find_element(self.By.ID, "screen").send_keys(self.Keys.ENTER)
         self.assertEqual(self.wait_for_end(), 0)
+
+    def test_stepdraw_draws_the_native_figure_one_stroke_per_enter(self):
+        _, code, _, figure = run_native("stepdraw", stdin=b"\r\n" * 24)
+        self.open("stepdraw")
+        self.wait_for(lambda: self.state("screenOpen"), "the screen opens")
+        canvas = self.driver.find_element(self.By.ID, "screen")
+        for _ in range(24):
+            canvas.send_keys(self.Keys.ENTER)
+        self.assertEqual(self.wait_for_end(), code)
+        self.assert_canvas(figure)
 
     def test_missing_input_file_shows_the_runtime_error(self):
         stdout, code, _, _ = run_native("knapsack")
