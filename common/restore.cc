@@ -113,8 +113,6 @@ void on_continue(int) {
   errno = saved;
 }
 
-void on_stop(int);
-
 void on_stop(int sig) {
   int saved = errno;
   leave_for_stop();

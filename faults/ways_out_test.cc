@@ -233,10 +233,13 @@ TEST(LinkscanScratch, ConcurrentRunsTakeTurns) {
     write_file(dir / "input.txt", pages.text);
     std::vector<std::unique_ptr<Child>> children;
     for (int i = 0; i < runs; ++i) children.push_back(std::make_unique<Child>("linkscan", dir.path()));
+    int waited = 0;
     for (auto& c : children) {
       EXPECT_EQ(c->wait(), 0) << runs << " runs: " << c->out() << c->err();
       EXPECT_EQ(c->out(), "See the OUTPUT.TXT\r\n") << runs << " runs";
+      if (c->err().find("waiting for it to end") != std::string::npos) ++waited;
     }
+    EXPECT_GE(waited, 1) << runs << " runs never met: the test tried nothing";
     EXPECT_EQ(read_file(dir / "output.txt"), pages.result) << runs << " runs";
     EXPECT_FALSE(exists(dir / kScratch)) << runs << " runs";
   }
