@@ -193,7 +193,8 @@ std::vector<Cell> Mosaic::cells(const std::uint8_t* pixels, int columns, int row
     chafa_canvas_config_set_canvas_mode(config_, canvas_mode(depth_));
     chafa_canvas_config_set_dither_mode(config_, CHAFA_DITHER_MODE_NONE);
     chafa_canvas_config_set_preprocessing_enabled(config_, FALSE);
-    ChafaSymbolMap* map = chafa_symbol_map_new();
+    if (getenv("WF")) chafa_canvas_config_set_work_factor(config_, atof(getenv("WF")));
+      ChafaSymbolMap* map = chafa_symbol_map_new();
     if (symbols_ == SymbolSet::kHalfBlocks) {
       chafa_symbol_map_add_by_range(map, 0x2580, 0x2580);  // upper half
       chafa_symbol_map_add_by_range(map, 0x2584, 0x2584);  // lower half

@@ -193,8 +193,7 @@ class TerminalScreen : public ::testing::Test {
 
 constexpr char kEnterAlternate[] = "\x1b[?1049h";
 constexpr char kLeaveAlternate[] = "\x1b[?1049l";
-constexpr char kUpperHalf[] = "\xe2\x96\x80";
-constexpr char kLowerHalf[] = "\xe2\x96\x84";
+constexpr char kBlockElement[] = "\xe2\x96";  // U+2580 to U+259F in UTF-8
 
 TEST_F(TerminalScreen, DrawsAFrameHidesTypingAndLeavesTheAlternateScreen) {
   ASSERT_TRUE(read_until(kEnterAlternate));
@@ -202,7 +201,7 @@ TEST_F(TerminalScreen, DrawsAFrameHidesTypingAndLeavesTheAlternateScreen) {
   // 24 lines of 48 pixel rows hold the picture at 64 x 48, centred.
   ASSERT_TRUE(read_until("\x1b[38;2;0;0;170m"));
   ASSERT_TRUE(read_until("\x1b[24;9H"));
-  EXPECT_TRUE(output_.find(kUpperHalf) != std::string::npos || output_.find(kLowerHalf) != std::string::npos);
+  EXPECT_NE(output_.find(kBlockElement), std::string::npos);
   EXPECT_EQ(output_.find("\x1b[25;"), std::string::npos);
 
   // A resize draws the picture again at the new size.

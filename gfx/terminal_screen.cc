@@ -195,7 +195,7 @@ std::uint32_t terminal_colour(int index, ColourDepth depth) {
 class TerminalScreen : public Screen {
  public:
   TerminalScreen(const Canvas& canvas, PictureMode mode, ColourDepth depth, const TerminalAnswers& answers)
-      : canvas_(canvas), mode_(mode), answers_(answers), mosaic_(SymbolSet::kHalfBlocks, depth) {
+      : canvas_(canvas), mode_(mode), answers_(answers), mosaic_(SymbolSet::kBlocks, depth) {
     flush_process_console();
     enter();
     struct sigaction sa {};
