@@ -96,6 +96,7 @@ function choose() {
   for (const link of document.querySelectorAll('#program-list a')) {
     link.classList.toggle('current', link.id === 'link-' + name);
   }
+  $('welcome').hidden = Boolean(program);
   if (!program) {
     stop();
     $('program').hidden = true;
