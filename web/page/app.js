@@ -71,6 +71,7 @@ const state = {program: null, running: false, code: null, output: '', errorMessa
 window.etudes = state;
 
 let worker = null;
+let runs = 0;  // runs begun, so that only the latest one starts its worker
 
 // --- the program list and the addresses -----------------------------------
 
@@ -124,8 +125,9 @@ async function run() {
   $('error-message').hidden = true;
   $('run').disabled = false;
   $('stop').disabled = false;
+  const run = ++runs;
   const module = await moduleReady;
-  if (state.program !== program) return;
+  if (run !== runs) return;  // another run began meanwhile
   const files = {};
   for (const [name, bytes] of Object.entries(programFiles[program])) files[name] = bytes.slice();
   worker = new Worker('worker.js');
@@ -138,8 +140,9 @@ async function run() {
 }
 
 function stop() {
-  if (!worker) return;
-  worker.terminate();
+  runs++;
+  if (!worker && !state.running) return;
+  if (worker) worker.terminate();
   worker = null;
   state.running = false;
   setStatus('stopped');
