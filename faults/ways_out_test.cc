@@ -360,9 +360,11 @@ TEST(SignalsMidRun, WordhistLeavesNoPartialChart) {
 // ---------------------------------------------------------------------------
 // The terminal
 
-// The number of the system call that process `pid` is blocked in, or -1.
+// The number of the system call that process `pid` is blocked in, or -1;
+// -2 where the system does not tell.
 long blocked_in(pid_t pid) {
   std::ifstream f("/proc/" + std::to_string(pid) + "/syscall");
+  if (!f) return -2;
   long call = -1;
   f >> call;
   return call;
@@ -378,9 +380,13 @@ TEST(StalledTerminal, SignalEndsAGraphicsProgramAtOnce) {
                   .columns = 400,
                   .rows = 150});
     // Nobody reads the terminal: the program fills it and blocks writing.
-    auto deadline = Clock::now() + std::chrono::seconds(10);
-    while (blocked_in(s.pid()) != SYS_write && Clock::now() < deadline) ::usleep(10000);
-    ASSERT_EQ(blocked_in(s.pid()), SYS_write) << "the picture did not fill the terminal";
+    if (blocked_in(s.pid()) == -2) {
+      ::sleep(1);  // no way to see the blocked write here: give it time
+    } else {
+      auto deadline = Clock::now() + std::chrono::seconds(10);
+      while (blocked_in(s.pid()) != SYS_write && Clock::now() < deadline) ::usleep(10000);
+      ASSERT_EQ(blocked_in(s.pid()), SYS_write) << "the picture did not fill the terminal";
+    }
     ::kill(s.pid(), sig);
     EXPECT_EQ(s.wait_exit_unread(1000), 128 + sig) << "signal " << sig;
     EXPECT_TRUE(etudes::same_mode(s.mode(), s.initial_mode())) << "signal " << sig;
