@@ -64,12 +64,13 @@ struct State {
 // The number types of one or two machine words, on which a table of values
 // indexed by weight works.
 template <typename Num>
-constexpr bool kMachineWord = !std::is_same_v<Num, Wide>;
+constexpr bool kMachineWord = std::is_same_v<Num, std::int64_t> || std::is_same_v<Num, __int128>;
 
 template <typename Num>
 class Engine {
  public:
-  Engine(const Problem<Num>& pr, std::size_t state_limit) : pr_(pr), rest_(pr), limit_(state_limit) {}
+  Engine(const Problem<Num>& pr, std::size_t state_limit)
+      : pr_(pr), rest_(pr), limit_(state_limit), weight_floor_(-pr.weight_limit), value_floor_(-pr.value_limit) {}
 
   std::optional<Num> run() {
     states_ = {{Num{0}, Num{0}, Num{0}}};
@@ -89,10 +90,10 @@ class Engine {
   void record(const Num& value) { best_ = std::max(best_, value); }
 
   void check_weight(const Num& sum) const {
-    if (pr_.weight_limit < sum || sum < -pr_.weight_limit) runtime_error_stop(rt::kFloatOverflow);
+    if (pr_.weight_limit < sum || sum < weight_floor_) runtime_error_stop(rt::kFloatOverflow);
   }
   void check_value(const Num& high, const Num& low) const {
-    if (pr_.value_limit < high || low < -pr_.value_limit) runtime_error_stop(rt::kFloatOverflow);
+    if (pr_.value_limit < high || low < value_floor_) runtime_error_stop(rt::kFloatOverflow);
   }
 
   // The loads from which every item from i on fits: they take all of them.
@@ -219,15 +220,21 @@ class Engine {
   const Problem<Num>& pr_;
   const Suffixes<Num> rest_;
   const std::size_t limit_;
+  const Num weight_floor_, value_floor_;  // the lower ends of the Real range
   std::vector<State<Num>> states_, next_, taken_;
   Num best_{0};
 };
 
+template <typename Num>
+struct IsWide : std::false_type {};
+template <int Words>
+struct IsWide<BasicWide<Words>> : std::true_type {};
+
 // A wide number in the narrow type (which the bounds say it fits).
 template <typename Num>
 Num narrow(const Wide& w) {
-  if constexpr (std::is_same_v<Num, Wide>) {
-    return w;
+  if constexpr (IsWide<Num>::value) {
+    return w.resized<Num::kWords>();
   } else {
     return static_cast<Num>(w.low128());
   }
@@ -318,8 +325,8 @@ std::optional<Wide> best_in(const Problem<Num>& pr, std::size_t state_limit) {
   const std::size_t memory_limit = (std::size_t{96} << 20) / (3 * sizeof(State<Num>));
   auto best = Engine<Num>(pr, std::min(state_limit, memory_limit)).run();
   if (!best) return std::nullopt;
-  if constexpr (std::is_same_v<Num, Wide>) {
-    return *best;
+  if constexpr (IsWide<Num>::value) {
+    return best->template resized<Wide::kWords>();
   } else {
     return Wide::from_int128(*best);
   }
@@ -345,7 +352,9 @@ std::optional<ExactValue> exact_best_value(const ExactItems& items, std::size_t 
     best = best_in(narrowed<std::int64_t>(problem.wide), state_limit);
   } else if (problem.weight_bound.fits_bits(124) && problem.value_bound.fits_bits(124)) {
     best = best_in(narrowed<__int128>(problem.wide), state_limit);
-  } else if (problem.weight_bound.fits_bits(Wide::kLimbs * 64 - 4) && problem.value_bound.fits_bits(Wide::kLimbs * 64 - 4)) {
+  } else if (problem.weight_bound.fits_bits(188) && problem.value_bound.fits_bits(188)) {
+    best = best_in(narrowed<BasicWide<3>>(problem.wide), state_limit);
+  } else if (problem.weight_bound.fits_bits(Wide::kWords * 64 - 4) && problem.value_bound.fits_bits(Wide::kWords * 64 - 4)) {
     best = best_in(problem.wide, state_limit);
   }
   if (!best) return std::nullopt;

@@ -36,8 +36,13 @@
 // Real range it also drops loads that cannot beat the best value known, and,
 // while the values still to come are nonnegative, loads that are no lighter
 // than another worth at least as much (then the best value from (p, W) falls
-// as W grows, again by induction on p). The list is bounded by the number of
-// distinct weights below 30 in the finest decimal unit of the weights.
+// as W grows, again by induction on p). The list never holds more than one
+// load per weight unit (the finest decimal place of any weight) between the
+// lightest possible load and 30; once it fills a good part of that span and
+// no sum can leave the Real range, the rest goes through a table with one
+// cell per weight unit, updated in place item by item. The numbers are 64-,
+// 128-, 192- or 576-bit whole numbers, the narrowest that bounds on every sum
+// allow.
 //
 // The sums the search forms are W + w(p) at every node, the running values at
 // every item taken, and the differences back to earlier sums; any of them

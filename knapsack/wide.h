@@ -1,12 +1,15 @@
-// A signed whole number of 576 bits, wide enough for any sum of knapsack
-// numbers counted in the unit of their finest decimal place: a real token has
-// at most 64 characters, so its finest place is 10^-123 or coarser, its size at
-// most 1.7e38, and 101 such numbers at that unit stay below 10^165 < 2^549.
+// Signed whole numbers of a fixed number of 64-bit words, wide enough for any
+// sum of knapsack numbers counted in the unit of their finest decimal place:
+// a real token has at most 64 characters, so its finest place is 10^-123 or
+// coarser and its size at most 1.7e38, and 101 such numbers at that unit stay
+// below 10^165 < 2^549, within Wide (9 words). Narrower widths serve numbers
+// whose bounds are known to fit.
 //
 // Contract: addition and subtraction are exact as long as the true result lies
-// within ±2^575 (callers keep far below); comparison is numeric.
+// within ±2^(64 * Words - 1) (callers keep far below); comparison is numeric.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <compare>
 #include <cstdint>
@@ -15,43 +18,130 @@
 
 namespace etudes::knapsack {
 
-class Wide {
- public:
-  static constexpr int kLimbs = 9;
+template <int Words>
+class BasicWide {
+  using u128 = unsigned __int128;
 
-  constexpr Wide() = default;
-  Wide(std::int64_t v);  // NOLINT: a small number widens implicitly
+ public:
+  static constexpr int kWords = Words;
+
+  constexpr BasicWide() = default;
+  BasicWide(std::int64_t v) {  // NOLINT: a small number widens implicitly
+    word_.fill(v < 0 ? ~std::uint64_t{0} : 0);
+    word_[0] = static_cast<std::uint64_t>(v);
+  }
+
+  static BasicWide from_int128(__int128 v) {
+    BasicWide w(v < 0 ? -1 : 0);
+    w.word_[0] = static_cast<std::uint64_t>(v);
+    w.word_[1] = static_cast<std::uint64_t>(static_cast<u128>(v) >> 64);
+    return w;
+  }
 
   // The number spelt by decimal digits (no sign); empty is 0.
-  static Wide from_digits(std::string_view digits);
-  static Wide from_int128(__int128 v);
-  // 2^exponent (exponent 0 to 574).
-  static Wide power_of_two(int exponent);
+  static BasicWide from_digits(std::string_view digits) {
+    BasicWide w;
+    for (char c : digits) w.multiply_add(10, static_cast<std::uint32_t>(c - '0'));
+    return w;
+  }
 
-  Wide& operator+=(const Wide& b);
-  Wide& operator-=(const Wide& b);
-  friend Wide operator+(Wide a, const Wide& b) { return a += b; }
-  friend Wide operator-(Wide a, const Wide& b) { return a -= b; }
-  Wide operator-() const { return Wide{} - *this; }
-  friend bool operator==(const Wide& a, const Wide& b) = default;
-  friend std::strong_ordering operator<=>(const Wide& a, const Wide& b);
+  // 2^exponent (exponent 0 to 64 * Words - 2).
+  static BasicWide power_of_two(int exponent) {
+    BasicWide w;
+    w.word_[static_cast<std::size_t>(exponent / 64)] = std::uint64_t{1} << (exponent % 64);
+    return w;
+  }
 
-  bool negative() const { return limb_[kLimbs - 1] >> 63 != 0; }
+  // The same number in another width (which it must fit).
+  template <int Other>
+  BasicWide<Other> resized() const {
+    BasicWide<Other> out(negative() ? -1 : 0);
+    for (int i = 0; i < std::min(Words, Other); ++i) out.word_[static_cast<std::size_t>(i)] = word_[static_cast<std::size_t>(i)];
+    return out;
+  }
+
+  BasicWide& operator+=(const BasicWide& b) {
+    unsigned carry = 0;
+    for (std::size_t i = 0; i < Words; ++i) {
+      const u128 s = u128{word_[i]} + b.word_[i] + carry;
+      word_[i] = static_cast<std::uint64_t>(s);
+      carry = static_cast<unsigned>(s >> 64);
+    }
+    return *this;
+  }
+  BasicWide& operator-=(const BasicWide& b) {
+    unsigned borrow = 0;
+    for (std::size_t i = 0; i < Words; ++i) {
+      const u128 d = u128{word_[i]} - b.word_[i] - borrow;
+      word_[i] = static_cast<std::uint64_t>(d);
+      borrow = static_cast<unsigned>(d >> 64) & 1u;
+    }
+    return *this;
+  }
+  friend BasicWide operator+(BasicWide a, const BasicWide& b) { return a += b; }
+  friend BasicWide operator-(BasicWide a, const BasicWide& b) { return a -= b; }
+  BasicWide operator-() const { return BasicWide{} - *this; }
+  friend bool operator==(const BasicWide& a, const BasicWide& b) = default;
+  friend std::strong_ordering operator<=>(const BasicWide& a, const BasicWide& b) {
+    if (a.negative() != b.negative()) return a.negative() ? std::strong_ordering::less : std::strong_ordering::greater;
+    for (std::size_t i = Words; i-- > 0;) {
+      if (a.word_[i] != b.word_[i]) return a.word_[i] <=> b.word_[i];
+    }
+    return std::strong_ordering::equal;
+  }
+
+  bool negative() const { return word_[Words - 1] >> 63 != 0; }
+
   // The decimal digits of the magnitude, without leading zeros ("0" for 0).
-  std::string digits() const;
+  std::string digits() const {
+    BasicWide m = negative() ? -*this : *this;
+    std::string text;
+    do {
+      text.push_back(static_cast<char>('0' + m.divide(10)));
+    } while (m != BasicWide{});
+    std::reverse(text.begin(), text.end());
+    return text;
+  }
+
   // Whether the number lies within ±2^(bits-1), so it fits a signed type of
   // that many bits.
-  bool fits_bits(int bits) const;
+  bool fits_bits(int bits) const {
+    const BasicWide limit = power_of_two(bits - 1);
+    return *this < limit && -limit <= *this;
+  }
+
   // The low 128 bits as a signed number (meaningful when fits_bits(128)).
-  __int128 low128() const;
+  __int128 low128() const { return static_cast<__int128>(u128{word_[1]} << 64 | word_[0]); }
 
  private:
-  // *this * m + add for a magnitude (used by from_digits).
-  void multiply_add(std::uint32_t m, std::uint32_t add);
-  // Divides the (nonnegative) number by d in place and returns the remainder.
-  std::uint32_t divide(std::uint32_t d);
+  template <int>
+  friend class BasicWide;
 
-  std::array<std::uint64_t, kLimbs> limb_{};  // two's complement, low limb first
+  // *this * m + add for a magnitude (used by from_digits).
+  void multiply_add(std::uint32_t m, std::uint32_t add) {
+    std::uint64_t carry = add;
+    for (auto& word : word_) {
+      const u128 p = u128{word} * m + carry;
+      word = static_cast<std::uint64_t>(p);
+      carry = static_cast<std::uint64_t>(p >> 64);
+    }
+  }
+
+  // Divides the (nonnegative) number by d in place and returns the remainder.
+  std::uint32_t divide(std::uint32_t d) {
+    std::uint64_t rest = 0;
+    for (std::size_t i = Words; i-- > 0;) {
+      const u128 n = u128{rest} << 64 | word_[i];
+      word_[i] = static_cast<std::uint64_t>(n / d);
+      rest = static_cast<std::uint64_t>(n % d);
+    }
+    return static_cast<std::uint32_t>(rest);
+  }
+
+  std::array<std::uint64_t, Words> word_{};  // two's complement, low word first
 };
+
+// The width for every knapsack number.
+using Wide = BasicWide<9>;
 
 }  // namespace etudes::knapsack
