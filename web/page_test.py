@@ -251,6 +251,34 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.page_file("wordhist", "data-10.txt"), cp866(text.replace("\n", "\r\n")))
         self.assertEqual(self.page_file("wordhist", "res-10.txt"), left["res-10.txt"])
 
+    def test_files_panel_uploads_and_downloads_bytes(self):
+        # Every byte value goes up and comes back as it was: the panel keeps
+        # bytes, not text.
+        data = b"AAAA\r\n" + bytes(range(256))
+        folder = tempfile.mkdtemp(prefix="etudes-files-")
+        try:
+            upload = os.path.join(folder, "upload.bin")
+            with open(upload, "wb") as f:
+                f.write(data)
+            self.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                        {"behavior": "allow", "downloadPath": folder})
+            _, code, left, _ = run_native("cmdrun", {"input.txt": data})
+            self.open("cmdrun")
+            self.wait_for_end()
+            self.driver.find_element(
+                self.By.CSS_SELECTOR, '.file[data-name="input.txt"] input[type=file]').send_keys(upload)
+            self.wait_for(lambda: self.page_file("cmdrun", "input.txt") == data, "the upload arrives")
+            self.driver.find_element(self.By.ID, "run").click()
+            self.assertEqual(self.wait_for_end(), code)
+            self.driver.find_element(
+                self.By.CSS_SELECTOR, '.file[data-name="output.txt"] button[data-action="download"]').click()
+            downloaded = os.path.join(folder, "output.txt")
+            self.wait_for(lambda: os.path.isfile(downloaded), "the download arrives")
+            with open(downloaded, "rb") as f:
+                self.assertEqual(f.read(), left["output.txt"])
+        finally:
+            shutil.rmtree(folder)
+
     def test_longmul_multiplies_two_typed_lines(self):
         a, b = "12345678901234567890", "98765432109876543210"
         self.open("longmul")
