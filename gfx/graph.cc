@@ -122,7 +122,7 @@ std::unique_ptr<Screen> choose_screen(GraphicsScreen& gs) {
   const char* forced = std::getenv("ETUDES_SCREEN");
   if (forced != nullptr && *forced != '\0') {
     std::string_view name = forced;
-    if (name == "window") return open_window_screen(pixels, gs.program_name);
+    if (name == "window") return open_window_screen(pixels, gs.program_name, true);
     if (name == "terminal") return open_terminal_screen(gs.canvas, TerminalChoice::kBest);
     if (name == "sixel") return open_terminal_screen(gs.canvas, TerminalChoice::kSixel);
     if (name == "kitty") return open_terminal_screen(gs.canvas, TerminalChoice::kKitty);

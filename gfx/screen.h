@@ -29,8 +29,11 @@ class Screen {
 };
 
 // Each returns null when that screen cannot start. `pixels` is the picture,
-// 640 x 480 colour indices, which must outlive the screen.
-std::unique_ptr<Screen> open_window_screen(const std::uint8_t* pixels, const std::string& title);
+// 640 x 480 colour indices, which must outlive the screen. A window that
+// cannot start says nothing, or with `explain_failure` (a window was asked
+// for) tells why on standard error, in a line that begins with `title`.
+std::unique_ptr<Screen> open_window_screen(const std::uint8_t* pixels, const std::string& title,
+                                           bool explain_failure = false);
 std::unique_ptr<Screen> open_offscreen();
 
 // How the terminal shows the picture: the best it can (asked once a run), or

@@ -11,9 +11,15 @@
 
 #include <cstring>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "common/input_wait.h"
@@ -64,6 +70,94 @@ TEST(ScreenChoice, AForcedScreenThatCannotStartFailsInitGraph) {
     testkit::Result r = testkit::run(run);
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.out, "Graphics error!\r\n");
+  }
+}
+
+// Displays that no window can be shown on: a display number with no server,
+// a port that refuses the connection, a local socket that refuses it. The
+// descriptor (-1 for none) keeps the refusing socket bound for the test.
+struct DeadDisplay {
+  std::string name;
+  std::string display;
+  int socket = -1;
+};
+
+// A TCP port of 127.0.0.1 that is bound but not listening, so connecting to
+// it is refused: DISPLAY 127.0.0.1:N means port 6000 + N.
+DeadDisplay refusing_port() {
+  DeadDisplay d{"a refused port", ""};
+  d.socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof at;
+  if (d.socket >= 0 && ::bind(d.socket, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
+      ::getsockname(d.socket, reinterpret_cast<sockaddr*>(&at), &length) == 0 && ntohs(at.sin_port) > 6000) {
+    d.display = "127.0.0.1:" + std::to_string(ntohs(at.sin_port) - 6000);
+  }
+  return d;
+}
+
+// A free display number whose local (abstract) socket is bound but not
+// listening, so the X library's connection to it is refused.
+DeadDisplay refusing_local_socket() {
+  DeadDisplay d{"a refusing local socket", ""};
+  for (int n = 7001; n < 7100 && d.display.empty(); ++n) {
+    if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+    std::memcpy(at.sun_path + 1, path.data(), path.size());  // abstract: sun_path[0] is 0
+    socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + path.size());
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&at), length) == 0) {
+      d.display = ":" + std::to_string(n);
+      d.socket = fd;
+    } else if (fd >= 0) {
+      ::close(fd);
+    }
+  }
+  return d;
+}
+
+std::vector<DeadDisplay> dead_displays() {
+  std::vector<DeadDisplay> all;
+  for (int n = 7100; n < 7200; ++n) {
+    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) {
+      all.push_back({"no server", ":" + std::to_string(n)});
+      break;
+    }
+  }
+  all.push_back(refusing_port());
+  all.push_back(refusing_local_socket());
+  return all;
+}
+
+// The environment that makes the display libraries talk: a Wayland display
+// that is not there either (and no XDG_RUNTIME_DIR, which the caller
+// removes). Under the address sanitizer the display libraries' leaks are
+// suppressed, as in the window tests.
+std::map<std::string, std::string> dead_display_env(const DeadDisplay& d) {
+  std::map<std::string, std::string> env{{"DISPLAY", d.display}, {"WAYLAND_DISPLAY", "etudes-no-such-wayland"}};
+  env["LSAN_OPTIONS"] = std::string("suppressions=") + ETUDES_WINDOW_LEAK_SUPPRESSIONS;
+  return env;
+}
+
+// Asked for, a window on a dead display fails InitGraph, and one line on
+// standard error says why; the libraries' words come after it, if any.
+TEST(ScreenChoice, AWindowAskedForOnADeadDisplayFailsAndSaysWhy) {
+  for (const DeadDisplay& d : dead_displays()) {
+    SCOPED_TRACE(d.name);
+    ASSERT_FALSE(d.display.empty());
+    testkit::Run run = check_run();
+    run.unset_env = {"XDG_RUNTIME_DIR"};
+    run.env = dead_display_env(d);
+    run.env["ETUDES_SCREEN"] = "window";
+    testkit::Result r = testkit::run(run);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_EQ(r.out, "Graphics error!\r\n");
+    EXPECT_EQ(r.err.rfind("gfx_screen_check: no window: x11 on DISPLAY=" + d.display + ": ", 0), 0u) << r.err;
+    if (d.socket >= 0) ::close(d.socket);
   }
 }
 
@@ -134,34 +228,38 @@ TEST(Snapshots, OnEveryLineWaitAndOnTheFirstKeyPollAfterDrawing) {
 // The terminal screen, in a pseudo-terminal of 80 x 24.
 class TerminalScreen : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { launch({}); }
+  void TearDown() override { end_run(); }
+
+  // Starts the screen check program at the terminal, without a display
+  // unless `env` sets one (its standard error is the terminal too).
+  void launch(const std::map<std::string, std::string>& env) {
     winsize size{};
     size.ws_col = 80;
     size.ws_row = 24;
     pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
     ASSERT_GE(pid_, 0);
     if (pid_ == 0) {
-      ::unsetenv("DISPLAY");
-      ::unsetenv("WAYLAND_DISPLAY");
-      ::unsetenv("ETUDES_SCREEN");
-      ::unsetenv("ETUDES_SNAPSHOTS");
-      ::unsetenv("TMUX");
-      ::unsetenv("STY");
-      ::unsetenv("KITTY_WINDOW_ID");
-      ::unsetenv("TERM_PROGRAM");
+      for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "ETUDES_SCREEN", "ETUDES_SNAPSHOTS", "TMUX", "STY",
+                               "KITTY_WINDOW_ID", "TERM_PROGRAM"}) {
+        ::unsetenv(name);
+      }
       ::setenv("TERM", "xterm-256color", 1);
       ::setenv("COLORTERM", "truecolor", 1);
+      for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
       std::string path = testkit::program_path("gfx_screen_check");
       ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
       ::_exit(127);
     }
   }
-  void TearDown() override {
+  void end_run() {
     if (pid_ > 0) {
       ::kill(pid_, SIGKILL);
       ::waitpid(pid_, nullptr, 0);
     }
     if (master_ >= 0) ::close(master_);
+    pid_ = master_ = -1;
+    output_.clear();
   }
 
   // Reads the terminal's output until it contains `text` (true) or the time
@@ -225,6 +323,31 @@ TEST_F(TerminalScreen, DrawsAFrameHidesTypingAndLeavesTheAlternateScreen) {
   // before the program writes again.
   EXPECT_EQ(output_.find("\x1b[H\x1b[2J", leave), leave + std::strlen(kLeaveAlternate));
   EXPECT_EQ(exit_code(), 0);
+}
+
+// With a display set that no window can be shown on, the picture goes to
+// the terminal, and nothing the display libraries might print reaches it.
+TEST_F(TerminalScreen, ADeadDisplayLeavesThePictureToTheTerminalWithoutAWord) {
+  end_run();
+  for (const DeadDisplay& d : dead_displays()) {
+    SCOPED_TRACE(d.name);
+    ASSERT_FALSE(d.display.empty());
+    std::map<std::string, std::string> env = dead_display_env(d);
+    env["XDG_RUNTIME_DIR"] = "";
+    launch(env);
+    ASSERT_TRUE(read_until(kEnterAlternate));
+    ASSERT_TRUE(read_until("\x1b[38;2;0;0;170m"));
+    ASSERT_EQ(::write(master_, "x\r", 2), 2);
+    ASSERT_TRUE(read_until("screen terminal, line [x]"));
+    // Before the picture: nothing at all.
+    EXPECT_EQ(output_.find(kEnterAlternate), 0u) << output_.substr(0, output_.find(kEnterAlternate));
+    for (const char* word : {"error", "XDG_RUNTIME_DIR", "x11", "wayland", "window"}) {
+      EXPECT_EQ(output_.find(word), std::string::npos) << word;
+    }
+    EXPECT_EQ(exit_code(), 0);
+    end_run();
+    if (d.socket >= 0) ::close(d.socket);
+  }
 }
 
 TEST_F(TerminalScreen, EchoComesBackAfterTheScreenCloses) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "gfx/area_scale.h"
 #include "gfx/graph.h"
 #include "testkit/e2e.h"
 #include "testkit/png_read.h"
@@ -67,6 +68,53 @@ int window_mismatches(const std::string& id, const RgbImage& picture, int width 
       bool inside = px >= 0 && py >= 0 && px < kWidth * scale && py < kHeight * scale;
       std::uint32_t expected = inside ? picture.at(px / scale, py / scale) : 0;
       if (shot.at(x, y) != expected) ++mismatches;
+    }
+  }
+  return mismatches;
+}
+
+// A screenshot of the window, or an image of size 0 when it fails.
+RgbImage screenshot(const std::string& id) {
+  fs::path shot_path = fs::temp_directory_path() / ("gfx_window_shot_" + std::to_string(::getpid()) + ".png");
+  RgbImage shot;
+  if (std::system(("import -window " + id + " " + shot_path.string()).c_str()) != 0 ||
+      !read_png(shot_path.string(), &shot)) {
+    shot = RgbImage{};
+  }
+  fs::remove(shot_path);
+  return shot;
+}
+
+bool near(std::uint32_t a, std::uint32_t b) {
+  for (int shift : {0, 8, 16}) {
+    if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 1) return false;
+  }
+  return true;
+}
+
+// In a window of w x h smaller than the picture: the pixels of the shot
+// that differ (by more than 1 in a channel) from the picture shrunk by area
+// to the largest size that fits, centred, on black; -1 when the shot has
+// another size.
+int shrunk_mismatches(const RgbImage& shot, const RgbImage& picture, int w, int h) {
+  if (shot.width != w || shot.height != h) return -1;
+  double fit = std::min(static_cast<double>(w) / kWidth, static_cast<double>(h) / kHeight);
+  int pw = static_cast<int>(kWidth * fit);
+  int ph = static_cast<int>(kHeight * fit);
+  std::vector<std::uint32_t> from(static_cast<std::size_t>(kWidth) * kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) from[static_cast<std::size_t>(y * kWidth + x)] = picture.at(x, y);
+  }
+  std::vector<std::uint32_t> shrunk(static_cast<std::size_t>(pw) * ph);
+  shrink_by_area(from.data(), kWidth, kHeight, shrunk.data(), pw, ph);
+  int left = (w - pw) / 2;
+  int top = (h - ph) / 2;
+  int mismatches = 0;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      bool inside = x >= left && y >= top && x < left + pw && y < top + ph;
+      std::uint32_t expected = inside ? shrunk[static_cast<std::size_t>((y - top) * pw + x - left)] & 0xFFFFFF : 0;
+      if (!near(shot.at(x, y), expected)) ++mismatches;
     }
   }
   return mismatches;
@@ -179,6 +227,45 @@ TEST_F(WindowTest, ShowsTheSnapshotsPictureAndTakesTypedKeys) {
   auto [out, code] = finish();
   EXPECT_EQ(out, "screen window, line [4 2]\r\n");
   EXPECT_EQ(code, 0);
+}
+
+// Made smaller than the picture, the window shrinks it by area averaging:
+// the grid's one-pixel lines, all on even columns, which a shrink to half
+// by picking pixels would drop or keep whole, are there as a blend of their
+// colour and the cells'.
+TEST_F(WindowTest, ShrunkBelowThePicturesSizeTheWindowAveragesAndKeepsThinLines) {
+  unsigned long window = wait_for_window();
+  ASSERT_NE(window, 0u);
+  std::string id = std::to_string(window);
+  RgbImage snapshot;
+  ASSERT_TRUE(read_png((snapshots_ / "0001.png").string(), &snapshot));
+  ASSERT_EQ(snapshot.at(150, 300), 0x00AAAAu);  // a cyan line between blue cells
+  ASSERT_EQ(snapshot.at(151, 300), 0x0000AAu);
+  struct Size {
+    int w, h;
+  };
+  for (Size size : {Size{320, 240}, Size{500, 300}}) {
+    SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
+    ASSERT_EQ(std::system(("xdotool windowsize --sync " + id + " " + std::to_string(size.w) + " " +
+                           std::to_string(size.h)).c_str()), 0);
+    int mismatches = -1;
+    RgbImage shot;
+    for (int i = 0; i < 30 && mismatches != 0; ++i) {
+      std::this_thread::sleep_for(100ms);  // until the program has repainted
+      shot = screenshot(id);
+      mismatches = shrunk_mismatches(shot, snapshot, size.w, size.h);
+    }
+    EXPECT_EQ(mismatches, 0);
+    if (size.w == 320) EXPECT_TRUE(near(shot.at(75, 150), 0x0055AAu)) << std::hex << shot.at(75, 150);
+  }
+  // Back at the picture's size it is sharp again.
+  ASSERT_EQ(std::system(("xdotool windowsize --sync " + id + " 640 480").c_str()), 0);
+  int mismatches = -1;
+  for (int i = 0; i < 30 && mismatches != 0; ++i) {
+    std::this_thread::sleep_for(100ms);
+    mismatches = window_mismatches(id, snapshot, 640, 480);
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST_F(WindowTest, ClosingTheWindowEndsTheProgram) {
