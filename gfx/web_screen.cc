@@ -43,7 +43,7 @@ class CanvasScreen : public Screen {
 
 }  // namespace
 
-std::unique_ptr<Screen> open_window_screen(const std::uint8_t* pixels, const std::string&) {
+std::unique_ptr<Screen> open_window_screen(const std::uint8_t* pixels, const std::string&, bool) {
   return std::make_unique<CanvasScreen>(pixels);
 }
 
