@@ -326,8 +326,12 @@ TEST_F(TerminalScreen, DrawsAFrameHidesTypingAndLeavesTheAlternateScreen) {
 }
 
 // With a display set that no window can be shown on, the picture goes to
-// the terminal, and nothing the display libraries might print reaches it.
+// the terminal, and nothing the display libraries might print reaches it:
+// what comes before the picture is what comes without a display at all (the
+// terminal's questions).
 TEST_F(TerminalScreen, ADeadDisplayLeavesThePictureToTheTerminalWithoutAWord) {
+  ASSERT_TRUE(read_until(kEnterAlternate));
+  std::string before_picture = output_.substr(0, output_.find(kEnterAlternate));
   end_run();
   for (const DeadDisplay& d : dead_displays()) {
     SCOPED_TRACE(d.name);
@@ -339,8 +343,7 @@ TEST_F(TerminalScreen, ADeadDisplayLeavesThePictureToTheTerminalWithoutAWord) {
     ASSERT_TRUE(read_until("\x1b[38;2;0;0;170m"));
     ASSERT_EQ(::write(master_, "x\r", 2), 2);
     ASSERT_TRUE(read_until("screen terminal, line [x]"));
-    // Before the picture: nothing at all.
-    EXPECT_EQ(output_.find(kEnterAlternate), 0u) << output_.substr(0, output_.find(kEnterAlternate));
+    EXPECT_EQ(output_.substr(0, output_.find(kEnterAlternate)), before_picture);
     for (const char* word : {"error", "XDG_RUNTIME_DIR", "x11", "wayland", "window"}) {
       EXPECT_EQ(output_.find(word), std::string::npos) << word;
     }
