@@ -4,9 +4,11 @@
 # stepdraw with its input at its end opens the screen in memory, draws its
 # 23 strokes and ends; queenmate draws its board and ends; longmul (a
 # console program) reads two empty lines and prints 0. Each is timed as a
-# whole process with hyperfine (mean of many runs), or a loop of 200 runs
-# where hyperfine is missing. Prints each time, the ratio to the console
-# program (goal: at most 2), and how many shared libraries each loads.
+# whole process with hyperfine (300 runs or more), or a loop of 200 runs
+# where hyperfine is missing. Prints the median and the fastest run, their
+# ratios to the console program's (goal: at most 2), and how many shared
+# libraries each loads. On a loaded machine the fastest runs are the
+# steadier figure.
 set -euo pipefail
 build=${1:-$(dirname "${BASH_SOURCE[0]}")/../build}
 bin=$(cd "$build/bin" && pwd)
@@ -18,15 +20,20 @@ unset ETUDES_SNAPSHOTS
 
 commands=("$bin/longmul" "$bin/stepdraw" "$bin/queenmate")
 
-mean_ms() {  # mean wall time in milliseconds of the command, input /dev/null
+times_ms() {  # "median min" wall time in milliseconds of the command, input /dev/null
   if command -v hyperfine >/dev/null 2>&1; then
-    hyperfine -i --warmup 20 --min-runs 300 --output null \
-      --export-csv "$work/t.csv" "$1 </dev/null" >/dev/null 2>&1
-    awk -F, 'NR == 2 { printf "%.2f", $2 * 1000 }' "$work/t.csv"
+    # Without a shell; hyperfine gives the command an empty standard input.
+    hyperfine -N -i --warmup 20 --min-runs 300 --output null \
+      --export-csv "$work/t.csv" "$1" >/dev/null 2>&1
+    awk -F, 'NR == 2 { printf "%.2f %.2f\n", $4 * 1000, $7 * 1000 }' "$work/t.csv"
   else
-    local start=$EPOCHREALTIME
-    for _ in $(seq 200); do "$1" </dev/null >/dev/null 2>&1 || true; done
-    awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", (b - a) * 1000 / 200 }'
+    local best= all=()
+    for _ in $(seq 200); do
+      local start=$EPOCHREALTIME
+      "$1" </dev/null >/dev/null 2>&1 || true
+      all+=("$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.3f", (b - a) * 1000 }')")
+    done
+    printf '%s\n' "${all[@]}" | sort -n | awk '{ t[NR] = $1 } END { printf "%.2f %.2f\n", t[int(NR / 2) + 1], t[1] }'
   fi
 }
 
@@ -34,11 +41,12 @@ libraries() {  # shared libraries the process has mapped when it ends
   LD_DEBUG=files "$1" </dev/null 2>&1 >/dev/null | grep -c 'calling init:' || true
 }
 
-base=
+base_median= base_min=
 for c in "${commands[@]}"; do
-  t=$(mean_ms "$c")
-  [[ -z $base ]] && base=$t
-  printf '%-10s %6s ms  %.2fx longmul  %3s shared libraries\n' "$(basename "$c")" "$t" \
-    "$(awk -v t="$t" -v b="$base" 'BEGIN { print t / b }')" "$(libraries "$c")"
+  read -r median min < <(times_ms "$c")
+  [[ -z $base_median ]] && { base_median=$median; base_min=$min; }
+  printf '%-10s median %6s ms (%.2fx longmul), fastest %6s ms (%.2fx)  %3s shared libraries\n' \
+    "$(basename "$c")" "$median" "$(awk -v t="$median" -v b="$base_median" 'BEGIN { print t / b }')" \
+    "$min" "$(awk -v t="$min" -v b="$base_min" 'BEGIN { print t / b }')" "$(libraries "$c")"
 done
 echo "goal: the graphics programs within 2x longmul's time"
