@@ -506,7 +506,7 @@ TEST(OutOfMemory, ClearStopAtEveryLimit) {
     std::map<std::string, std::string> files;
     std::string typed;
     int normal_end = 0;
-    long from_kb = 4096, to_kb = 16384;  // the graphics programs load more libraries
+    long from_kb = 4096, to_kb = 16384;
   };
   const std::vector<Case> cases = {
       {"cmdrun", {{"input.txt", "AAAA\r\n"}}, ""},
@@ -519,9 +519,9 @@ TEST(OutOfMemory, ClearStopAtEveryLimit) {
       {"longmul", {}, "12\r\n34\r\n"},
       {"cubefree", {}, "100\r\n"},
       {"weigh3", {}, "100\r\n"},
-      {"plotfx", {}, "0\r\n6.283185\r\n\r\n", 0, 16384, 32768},
-      {"queenmate", {}, "\r\n\r\n2 2\r\n\r\n", 2, 16384, 32768},
-      {"stepdraw", {}, std::string(48, '\n'), 0, 16384, 32768},
+      {"plotfx", {}, "0\r\n6.283185\r\n\r\n", 0},
+      {"queenmate", {}, "\r\n\r\n2 2\r\n\r\n", 2},
+      {"stepdraw", {}, std::string(48, '\n'), 0},
   };
   const std::regex stop(testkit::runtime_error_pattern(203) + "$");
   for (const Case& c : cases) {
@@ -535,7 +535,10 @@ TEST(OutOfMemory, ClearStopAtEveryLimit) {
         ++stops;
         EXPECT_TRUE(std::regex_search(r.out, stop)) << where << ": " << r.out;
       } else if (r.exit_code == 127) {
-        EXPECT_NE(r.err.find("error while loading shared libraries"), std::string::npos) << where << ": " << r.err;
+        // The loader could not map a library or set up the first thread.
+        EXPECT_TRUE(r.err.find("error while loading shared libraries") != std::string::npos ||
+                    r.err.find("cannot allocate TLS data structures") != std::string::npos)
+            << where << ": " << r.err;
       } else if (starts_before_main_failed(r)) {
         // A library's own start-up, before the program begins, refused.
       } else {
