@@ -18,7 +18,9 @@ struct Problem {
   std::vector<Num> weight, value;
   Num capacity{};
   Num weight_limit{}, value_limit{};  // the Real range in each unit
-  bool range_safe = false;            // no sum can leave that range
+  bool weights_safe = false;          // no weight sum can leave that range
+  bool values_safe = false;           // no value sum can
+  bool range_safe = false;            // neither
 };
 
 // What the rest of the items, from position i on, can do to a load.
@@ -98,10 +100,8 @@ class Engine {
 
   // The loads from which every item from i on fits: they take all of them.
   void take_everything(const State<Num>& s, std::size_t i) {
-    if (!pr_.range_safe) {
-      check_weight(s.weight + rest_.weight_trough[i]);  // the prefix sums stay below 30
-      check_value(s.best + rest_.value_peak[i], s.worst + rest_.value_trough[i]);
-    }
+    if (!pr_.weights_safe) check_weight(s.weight + rest_.weight_trough[i]);  // the prefix sums stay below 30
+    if (!pr_.values_safe) check_value(s.best + rest_.value_peak[i], s.worst + rest_.value_trough[i]);
     record(s.best + rest_.total[i]);
   }
 
@@ -118,13 +118,13 @@ class Engine {
     for (std::size_t k = first; k < states_.size(); ++k) {
       const State<Num>& s = states_[k];
       const Num with = s.weight + w;
-      if (!pr_.range_safe) check_weight(with);
+      if (!pr_.weights_safe) check_weight(with);
       if (!(with < pr_.capacity)) {
-        if (pr_.range_safe) break;  // heavier loads do not fit either
+        if (pr_.weights_safe) break;  // heavier loads do not fit either
         continue;
       }
       State<Num> in{with, s.best + v, s.worst + v};
-      if (!pr_.range_safe) check_value(in.best, in.worst);
+      if (!pr_.values_safe) check_value(in.best, in.worst);
       taken_.push_back(in);
     }
     merge(first);
@@ -300,7 +300,9 @@ WideProblem scaled_problem(const ExactItems& items) {
   drop_values_never_added(pr);
   const Wide weight_sum = magnitude_sum(pr.weight);
   const Wide value_sum = magnitude_sum(pr.value);
-  pr.range_safe = weight_sums_in_range(pr) && !(pr.value_limit < value_sum);
+  pr.weights_safe = weight_sums_in_range(pr);
+  pr.values_safe = !(pr.value_limit < value_sum);
+  pr.range_safe = pr.weights_safe && pr.values_safe;
   out.weight_bound = weight_sum + pr.capacity;
   out.value_bound = value_sum;
   return out;
@@ -316,6 +318,8 @@ Problem<Num> narrowed(const Problem<Wide>& pr) {
   const Wide ceiling = Wide::power_of_two(sizeof(Num) * 8 - 3);
   out.weight_limit = narrow<Num>(std::min(pr.weight_limit, ceiling));
   out.value_limit = narrow<Num>(std::min(pr.value_limit, ceiling));
+  out.weights_safe = pr.weights_safe;
+  out.values_safe = pr.values_safe;
   out.range_safe = pr.range_safe;
   return out;
 }

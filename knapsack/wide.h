@@ -81,7 +81,11 @@ class BasicWide {
   friend BasicWide operator+(BasicWide a, const BasicWide& b) { return a += b; }
   friend BasicWide operator-(BasicWide a, const BasicWide& b) { return a -= b; }
   BasicWide operator-() const { return BasicWide{} - *this; }
-  friend bool operator==(const BasicWide& a, const BasicWide& b) = default;
+  friend bool operator==(const BasicWide& a, const BasicWide& b) {
+    std::uint64_t differ = 0;
+    for (std::size_t i = 0; i < Words; ++i) differ |= a.word_[i] ^ b.word_[i];
+    return differ == 0;
+  }
   friend std::strong_ordering operator<=>(const BasicWide& a, const BasicWide& b) {
     if (a.negative() != b.negative()) return a.negative() ? std::strong_ordering::less : std::strong_ordering::greater;
     for (std::size_t i = Words; i-- > 0;) {
