@@ -94,6 +94,21 @@ std::string TerminalCharset::encode(std::string_view text) const {
   return out;
 }
 
+void TerminalCharset::append_code_point(char32_t code_point, std::string* out) const {
+  if (utf8_) {
+    cp866::append_utf8(code_point, out);
+    return;
+  }
+  const int byte = cp866::from_unicode(code_point);
+  if (byte < 0) {
+    out->push_back('?');
+  } else if (raw_) {
+    out->push_back(static_cast<char>(byte));
+  } else {
+    out->append(to_set_[static_cast<std::size_t>(byte)]);
+  }
+}
+
 void TerminalCharset::Decoder::decode(std::string_view bytes, std::string* out) {
   const TerminalCharset& set = *charset_;
   if (set.raw_) {

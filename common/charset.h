@@ -37,6 +37,9 @@ class TerminalCharset {
 
   // Code page 866 text in this set.
   std::string encode(std::string_view cp866) const;
+  // Appends the character `code_point` in this set: through code page 866
+  // for the sets other than UTF-8, "?" when the code page lacks it.
+  void append_code_point(char32_t code_point, std::string* out) const;
 
   // Turns typed bytes of this set into code page 866, keeping the bytes of an
   // unfinished character until the rest arrives.

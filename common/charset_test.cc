@@ -51,5 +51,22 @@ TEST(TerminalCharset, TypedCharactersTheCodePageLacksBecomeQuestionMarks) {
   EXPECT_EQ(back, "?z\x80");
 }
 
+TEST(TerminalCharset, AppendsACodePointThroughTheCodePage) {
+  struct Row {
+    std::string set;
+    char32_t code_point;
+    std::string bytes;
+  };
+  const Row rows[] = {
+      {"UTF-8", U'▀', "\xe2\x96\x80"}, {"KOI8-R", U'▀', "\x8b"}, {"CP866", U'▀', "\xdf"},
+      {"KOI8-R", U'Ж', "\xf6"},          {"KOI8-R", U'☺', "?"},    {"UTF-8", U'☺', "\xe2\x98\xba"},
+  };
+  for (const Row& row : rows) {
+    std::string out;
+    TerminalCharset(row.set).append_code_point(row.code_point, &out);
+    EXPECT_EQ(out, row.bytes) << row.set;
+  }
+}
+
 }  // namespace
 }  // namespace etudes

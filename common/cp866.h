@@ -15,6 +15,9 @@ char32_t to_unicode(unsigned char byte);
 // The code page 866 byte of a code point, or -1 when it has none.
 int from_unicode(char32_t code_point);
 
+// Appends the UTF-8 bytes of a code point.
+void append_utf8(char32_t code_point, std::string* out);
+
 // The UTF-8 text of code page 866 bytes.
 std::string to_utf8(std::string_view bytes);
 

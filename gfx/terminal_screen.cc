@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "common/charset.h"
 #include "common/console.h"
 #include "common/input_wait.h"
 #include "common/restore.h"
@@ -145,24 +146,6 @@ TerminalGeometry current_geometry(const TerminalAnswers& answers) {
 bool operator==(const TerminalGeometry& a, const TerminalGeometry& b) {
   return a.columns == b.columns && a.rows == b.rows && a.cell_width == b.cell_width &&
          a.cell_height == b.cell_height;
-}
-
-void append_utf8(std::string* s, char32_t c) {
-  if (c < 0x80) {
-    s->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    s->push_back(static_cast<char>(0xC0 | (c >> 6)));
-    s->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    s->push_back(static_cast<char>(0xE0 | (c >> 12)));
-    s->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    s->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    s->push_back(static_cast<char>(0xF0 | (c >> 18)));
-    s->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    s->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    s->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
 }
 
 void append_cursor(std::string* s, int row, int column) {
@@ -301,7 +284,7 @@ class TerminalScreen : public Screen {
         if (!pen || cell.fg != fg) append_colour(out, depth, fg = cell.fg, true);
         if (!pen || cell.bg != bg) append_colour(out, depth, bg = cell.bg, false);
         pen = true;
-        append_utf8(out, cell.symbol);
+        TerminalCharset::of_terminal().append_code_point(cell.symbol, out);
       }
     }
     if (pen) *out += "\x1b[0m";
