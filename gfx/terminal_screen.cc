@@ -148,6 +148,13 @@ bool operator==(const TerminalGeometry& a, const TerminalGeometry& b) {
          a.cell_height == b.cell_height;
 }
 
+// The symbols of the cell mosaic: every block element in a UTF-8 terminal;
+// in another character set the halves and the full block, which code page
+// 866 and the sets made for Cyrillic have.
+SymbolSet mosaic_symbols() {
+  return TerminalCharset::of_terminal().is_utf8() ? SymbolSet::kBlocks : SymbolSet::kHalfBlocks;
+}
+
 void append_cursor(std::string* s, int row, int column) {
   *s += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
 }
@@ -178,7 +185,7 @@ std::uint32_t terminal_colour(int index, ColourDepth depth) {
 class TerminalScreen : public Screen {
  public:
   TerminalScreen(const Canvas& canvas, PictureMode mode, ColourDepth depth, const TerminalAnswers& answers)
-      : canvas_(canvas), mode_(mode), answers_(answers), mosaic_(SymbolSet::kBlocks, depth) {
+      : canvas_(canvas), mode_(mode), answers_(answers), mosaic_(mosaic_symbols(), depth) {
     flush_process_console();
     enter();
     struct sigaction sa {};
