@@ -1,6 +1,8 @@
 // knapsack: reads items with a weight and a value from rukzak.dat and writes
 // the largest total value of a load lighter than 30 on the console, as the
-// fixed-point text with 2 decimals in 8 characters and a line end.
+// fixed-point text with 2 decimals in 8 characters and a line end. The value
+// is that of the step-by-step search, worked out exactly: each number at the
+// decimal value its token spells, every sum exact.
 //
 // rukzak.dat holds N (2 to 100, a 16-bit integer token), then N weights, then
 // N values (real tokens); missing numbers read as 0. N out of range ends the

@@ -2,10 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <random>
 #include <regex>
 #include <string>
 
 #include "testkit/e2e.h"
+#include "testkit/pty_session.h"
 
 namespace etudes::knapsack {
 namespace {
@@ -92,6 +100,35 @@ TEST(Knapsack, FailuresAreRuntimeErrorStops) {
     EXPECT_EQ(r.exit_code, f.code) << f.what;
     EXPECT_TRUE(std::regex_match(r.out, std::regex(testkit::runtime_error_pattern(f.code)))) << f.what << ": " << r.out;
   }
+}
+
+// 100 items whose weights and values are the same numbers with six decimals:
+// millions of load weights, none worse than a lighter one, so the exact engine
+// gives way and the step-by-step search runs (for ages).
+std::string six_decimal_items() {
+  std::mt19937 rng(1);
+  std::string weights;
+  for (int i = 0; i < 100; ++i) {
+    char token[16];
+    std::snprintf(token, sizeof token, "0.%06u ", 1 + static_cast<unsigned>(rng() % 999999));
+    weights += token;
+  }
+  return "100\r\n" + weights + "\r\n" + weights + "\r\n";
+}
+
+TEST(Knapsack, ALongSearchShowsItsProgressAtATerminalAndCtrlCEndsIt) {
+  char dir[] = "/tmp/knapsack-progress-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string data_path = std::string(dir) + "/rukzak.dat";
+  std::ofstream(data_path) << six_decimal_items();
+  {
+    etudes::PtySession s({.path = testkit::program_path("knapsack"), .dir = dir});
+    EXPECT_TRUE(s.read_until("% of the loads searched, about ", 0, 60)) << s.output();
+    s.type("\x03");
+    EXPECT_EQ(s.wait_exit(2), 128 + SIGINT);
+  }
+  std::remove(data_path.c_str());
+  ::rmdir(dir);
 }
 
 TEST(Knapsack, ConsoleOnAFullDeviceIsRuntimeError101) {
