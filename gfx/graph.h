@@ -11,11 +11,13 @@
 //   GraphResult() is 0 after a successful InitGraph, negative after a failed
 //   one; a failed InitGraph leaves the text screen as it was.
 // - Where the screen is shown is chosen when it opens: the environment
-//   variable ETUDES_SCREEN (window, terminal, offscreen) forces one, and a
-//   forced one that cannot start makes InitGraph fail; without it, a window
-//   when a display is reachable, else the terminal when standard output is
-//   one, else memory only. Opening and closing write nothing to a standard
-//   output that is not a terminal.
+//   variable ETUDES_SCREEN (window, terminal, offscreen; or sixel, kitty,
+//   iterm, cells: the terminal shown that way) forces one, and a forced one
+//   that cannot start makes InitGraph fail; without it, a window when a
+//   display is reachable, else the terminal when standard output is one that
+//   takes control sequences (TERM set and not dumb), else memory only.
+//   Opening and closing write nothing to a standard output that is not a
+//   terminal.
 // - While the screen is open it is shown whenever the program starts to wait
 //   for input and, while drawing, at most about every 16 ms. Keys typed in the
 //   window reach the console input. Closing the window ends the run with exit

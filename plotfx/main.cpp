@@ -20,7 +20,8 @@ constexpr std::string_view kHelp =
     "Environment:\n"
     "  ETUDES_SCREEN     window, terminal or offscreen: where the graphics screen\n"
     "                    is shown (default: a window when a display is reachable,\n"
-    "                    else the terminal, else memory only)\n"
+    "                    else the terminal, else memory only); sixel, kitty, iterm\n"
+    "                    or cells: the terminal, shown that way\n"
     "  ETUDES_SNAPSHOTS  a directory that receives the screen as numbered PNG files\n"
     "  DISPLAY, WAYLAND_DISPLAY  the display a window opens on\n"
     "  TERM, COLORTERM   what the terminal can show when the screen is drawn there\n";
