@@ -157,3 +157,68 @@ TEST(TerminalAnswers, ADumbTerminalGetsNoEscape) {
 
 }  // namespace
 }  // namespace etudes::gfx
+
+namespace etudes::gfx {
+namespace {
+
+// The colours of the cells as the terminal takes them: 24-bit only where
+// COLORTERM says so, 256 where TERM names them, else the 16 standard ones.
+TEST(TerminalAnswers, CellColoursAsTheTerminalTakesThem) {
+  struct Case {
+    const char* term;
+    const char* colorterm;
+    const char* present;
+    const char* absent;
+  };
+  const Case cases[] = {
+      {"xterm-256color", "truecolor", "\x1b[38;2;", "\x1b[38;5;"},
+      {"xterm-256color", "", "\x1b[38;5;", "\x1b[38;2;"},
+      {"vt100", "", "\x1b[9", "\x1b[38;"},  // bright colours as 90-97 and 100-107
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + c.colorterm);
+    PtySession::Options o = check_program();
+    o.env["TERM"] = c.term;
+    o.env["COLORTERM"] = c.colorterm;
+    o.env["ETUDES_SCREEN"] = "cells";
+    PtySession t(o);
+    ASSERT_TRUE(t.read_until(kEnterAlternate));
+    ASSERT_TRUE(t.read_until(c.present));
+    t.type("x\r");
+    ASSERT_TRUE(t.read_until("line [x]"));
+    EXPECT_EQ(t.output().find(c.absent), std::string::npos);
+    EXPECT_EQ(t.wait_exit(), 0);
+  }
+}
+
+// A new kitty picture goes under the other id and the old one is deleted
+// after it; an iTerm2 picture is an inline file.
+TEST(TerminalAnswers, ForcedImagesReplaceTheLastOne) {
+  PtySession::Options o = check_program();
+  o.env["ETUDES_SCREEN"] = "kitty";
+  PtySession t(o);
+  ASSERT_TRUE(t.read_until(kQueriesEnd));
+  t.type("\x1b[6;16;8t\x1b[?62c");
+  // 80 x 25 cells of 8 x 16 less a row: shrunk to 512 x 384.
+  ASSERT_TRUE(t.read_until("\x1b_Ga=T,f=32,s=512,v=384,c=64,r=24,i=6405,q=2,C=1,m=1"));
+  ASSERT_TRUE(t.read_until("\x1b_Ga=d,d=I,i=6404,q=2\x1b\\"));
+  const std::size_t first = t.output().size();
+  t.resize(100, 40);
+  // 100 x 40: 1x.
+  ASSERT_TRUE(t.read_until("\x1b_Ga=T,f=32,s=640,v=480,c=80,r=30,i=6404,q=2,C=1,m=1", first));
+  ASSERT_TRUE(t.read_until("\x1b_Ga=d,d=I,i=6405,q=2\x1b\\", first));
+  t.type("x\r");
+  ASSERT_TRUE(t.read_until("line [x]"));
+  EXPECT_EQ(t.wait_exit(), 0);
+
+  o.env["ETUDES_SCREEN"] = "iterm";
+  PtySession iterm(o);
+  ASSERT_TRUE(iterm.read_until(kQueriesEnd));
+  iterm.type("\x1b[?62c");
+  ASSERT_TRUE(iterm.read_until("\x1b]1337;File=inline=1;width=64;height=24;preserveAspectRatio=0:"));
+  iterm.type("x\r");
+  EXPECT_EQ(iterm.wait_exit(), 0);
+}
+
+}  // namespace
+}  // namespace etudes::gfx

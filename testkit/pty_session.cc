@@ -1,6 +1,7 @@
 #include "testkit/pty_session.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -79,6 +80,13 @@ PtySession::~PtySession() {
     ::waitpid(pid_, nullptr, 0);
   }
   if (master_ >= 0) ::close(master_);
+}
+
+void PtySession::resize(int columns, int rows) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  ::ioctl(master_, TIOCSWINSZ, &size);
 }
 
 void PtySession::type(std::string_view keys) {

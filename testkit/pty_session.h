@@ -36,6 +36,8 @@ class PtySession {
 
   // Sends bytes as typed keys.
   void type(std::string_view keys);
+  // Gives the terminal a new size (the program gets SIGWINCH).
+  void resize(int columns, int rows);
   // Reads the terminal until `text` appears in the output after position
   // `from`; false when it does not within `seconds`.
   bool read_until(std::string_view text, std::size_t from = 0, int seconds = 10);
