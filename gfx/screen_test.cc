@@ -135,10 +135,12 @@ std::vector<DeadDisplay> dead_displays() {
 
 // The environment that makes the display libraries talk: a Wayland display
 // that is not there either (and no XDG_RUNTIME_DIR, which the caller
-// removes). Under the address sanitizer the display libraries' leaks are
-// suppressed, as in the window tests.
+// removes), and SDL's own variable asking for its window nobody sees. Under
+// the address sanitizer the display libraries' leaks are suppressed, as in
+// the window tests.
 std::map<std::string, std::string> dead_display_env(const DeadDisplay& d) {
-  std::map<std::string, std::string> env{{"DISPLAY", d.display}, {"WAYLAND_DISPLAY", "etudes-no-such-wayland"}};
+  std::map<std::string, std::string> env{
+      {"DISPLAY", d.display}, {"WAYLAND_DISPLAY", "etudes-no-such-wayland"}, {"SDL_VIDEODRIVER", "offscreen"}};
   env["LSAN_OPTIONS"] = std::string("suppressions=") + ETUDES_WINDOW_LEAK_SUPPRESSIONS;
   return env;
 }

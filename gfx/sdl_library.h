@@ -37,6 +37,7 @@ namespace etudes::gfx {
   X(SDL_RenderCopy)             \
   X(SDL_RenderPresent)          \
   X(SDL_SetHint)                \
+  X(SDL_SetHintWithPriority)    \
   X(SDL_SetRenderDrawColor)     \
   X(SDL_SetWindowTitle)         \
   X(SDL_ShowWindow)             \

@@ -19,7 +19,9 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/cp866.h"
@@ -108,8 +110,21 @@ class StderrCapture {
   int saved_ = -1;
 };
 
-// Starts SDL's video with the first driver of kVideoDrivers whose display
-// is set and answers. On failure `why` tells what each one said.
+// The drivers in the order they are tried: kVideoDrivers, with the one
+// that SDL_VIDEODRIVER names first when it names one of them. Any other
+// driver it names is passed over.
+std::vector<VideoDriver> drivers_to_try() {
+  std::vector<VideoDriver> order(std::begin(kVideoDrivers), std::end(kVideoDrivers));
+  const char* wanted = std::getenv("SDL_VIDEODRIVER");
+  if (wanted != nullptr) {
+    std::stable_partition(order.begin(), order.end(),
+                          [&](const VideoDriver& d) { return std::string_view(d.name) == wanted; });
+  }
+  return order;
+}
+
+// Starts SDL's video with the first driver to try whose display is set and
+// answers. On failure `why` tells what each one said.
 bool start_video(std::string* why) {
   if (sdl->SDL_WasInit(SDL_INIT_VIDEO) != 0) return true;
   // The terminal's signals stay with the program (they undo its terminal
@@ -117,9 +132,10 @@ bool start_video(std::string* why) {
   sdl->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sdl->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   sdl->SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  for (const VideoDriver& driver : kVideoDrivers) {
+  for (const VideoDriver& driver : drivers_to_try()) {
     if (!variable_set(driver.display_variable)) continue;
-    sdl->SDL_SetHint(SDL_HINT_VIDEODRIVER, driver.name);
+    // Above SDL_VIDEODRIVER, so that SDL tries this driver and no other.
+    sdl->SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.name, SDL_HINT_OVERRIDE);
     if (sdl->SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
     *why += std::string(why->empty() ? "" : "; ") + driver.name + " on " + driver.display_variable + "=" +
             std::getenv(driver.display_variable) + ": " + sdl->SDL_GetError();
