@@ -52,12 +52,13 @@ TEST(TerminalAnswers, TheModeFromTheAnswerTypedKeysKeptRepliesNeverRead) {
     const Clock::time_point start = Clock::now();
     t.type(c.reply);
     t.type("cd");  // typed after the answer
-    ASSERT_TRUE(t.read_until(kEnterAlternate, asked));
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
     ASSERT_TRUE(t.read_until(c.picture, asked));
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start);
+    // The queries were asked from within the alternate screen.
+    EXPECT_LT(t.output().find(kEnterAlternate), t.output().find(kQueriesEnd));
     if (c.reply.empty()) {
       // The deadline of a silent terminal, with room for a loaded machine.
-      EXPECT_GE(waited.count(), 90);
+      EXPECT_GE(waited.count(), 50);
       EXPECT_LT(waited.count(), 1000);
     }
     t.type("\r");

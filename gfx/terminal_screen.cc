@@ -182,12 +182,62 @@ std::uint32_t terminal_colour(int index, ColourDepth depth) {
   return static_cast<std::uint32_t>(kStandardColour[index & 15]);
 }
 
+// The best way this terminal shows pictures: character cells inside a
+// multiplexer (which passes no images), an image protocol the terminal is
+// known by, or answered for, else character cells.
+PictureMode best_mode(const TerminalEnv& env, const TerminalAnswers& answers) {
+  if (inside_multiplexer(env)) return PictureMode::kCells;
+  ImageHint hint = image_hint(env);
+  if (hint == ImageHint::kIterm) return PictureMode::kIterm;
+  if (hint == ImageHint::kKitty || answers.kitty) return PictureMode::kKitty;
+  if (answers.sixel) return PictureMode::kSixel;
+  return PictureMode::kCells;
+}
+
+// 24-bit colour where COLORTERM says so or where the terminal answered the
+// kitty query or is known to show images (all such terminals have it).
+ColourDepth cell_colours(const TerminalEnv& env, const TerminalAnswers& answers) {
+  ColourDepth depth = colour_depth(env);
+  if (!inside_multiplexer(env) && (answers.kitty || image_hint(env) != ImageHint::kNone)) return ColourDepth::kTrue;
+  return depth;
+}
+
+
+// The way of showing the picture: the one forced, or the best this terminal
+// can show.
+PictureMode chosen_mode(TerminalChoice choice, const TerminalEnv& env, const TerminalAnswers& answers) {
+  switch (choice) {
+    case TerminalChoice::kBest: return best_mode(env, answers);
+    case TerminalChoice::kSixel: return PictureMode::kSixel;
+    case TerminalChoice::kKitty: return PictureMode::kKitty;
+    case TerminalChoice::kIterm: return PictureMode::kIterm;
+    case TerminalChoice::kCells: break;
+  }
+  return PictureMode::kCells;
+}
+
+// What the terminal answered, where it has to be asked: not for cells by
+// choice or inside a multiplexer.
+const TerminalAnswers& answers_for(TerminalChoice choice, const TerminalEnv& env) {
+  static const TerminalAnswers kNoAnswers;
+  const bool cells_only =
+      choice == TerminalChoice::kCells || (choice == TerminalChoice::kBest && inside_multiplexer(env));
+  return cells_only ? kNoAnswers : terminal_answers();
+}
+
 class TerminalScreen : public Screen {
  public:
-  TerminalScreen(const Canvas& canvas, PictureMode mode, ColourDepth depth, const TerminalAnswers& answers)
-      : canvas_(canvas), mode_(mode), answers_(answers), mosaic_(mosaic_symbols(), depth) {
+  // The terminal is asked from within the alternate screen, so that a
+  // terminal that shows a query instead of taking it shows it there, before
+  // the picture clears it.
+  TerminalScreen(const Canvas& canvas, TerminalChoice choice, const TerminalEnv& env)
+      : canvas_(canvas) {
     flush_process_console();
-    enter();
+    enter(PictureMode::kCells);
+    answers_ = &answers_for(choice, env);
+    mode_ = chosen_mode(choice, env, *answers_);
+    g_kitty_shown = mode_ == PictureMode::kKitty;
+    mosaic_ = std::make_unique<Mosaic>(mosaic_symbols(), cell_colours(env, *answers_));
     struct sigaction sa {};
     sa.sa_handler = on_resize;
     sigemptyset(&sa.sa_mask);
@@ -215,7 +265,7 @@ class TerminalScreen : public Screen {
   // that a terminal slow to take large images is not flooded while the
   // program draws. The first frame and a resize are never held back.
   void present() override {
-    TerminalGeometry geometry = current_geometry(answers_);
+    TerminalGeometry geometry = current_geometry(*answers_);
     bool whole = !drawn_ || !(geometry == geometry_);
     const Clock::time_point start = Clock::now();
     if (!whole && start < next_frame_) {
@@ -252,11 +302,11 @@ class TerminalScreen : public Screen {
  private:
   // Echo goes off before anything is drawn, so no typed key lands on the
   // picture, not even one typed as it first appears.
-  void enter() {
+  void enter(PictureMode mode) {
     termios t;
     g_echo_was_on = ::isatty(0) && ::tcgetattr(0, &t) == 0 && (t.c_lflag & ECHO) != 0;
     if (g_echo_was_on != 0) set_echo(false);
-    g_kitty_shown = mode_ == PictureMode::kKitty;
+    g_kitty_shown = mode == PictureMode::kKitty;
     add_restorer(restore_terminal);
     add_resumer(reenter_terminal);
     write_all(kEnter, sizeof kEnter - 1);
@@ -266,8 +316,8 @@ class TerminalScreen : public Screen {
   // last frame are sent.
   void cells_frame(bool whole, std::string* out) {
     const Placement& p = placement_;
-    const ColourDepth depth = mosaic_.depth();
-    std::vector<Cell> cells = mosaic_.cells(canvas_.pixels(), p.columns, p.rows);
+    const ColourDepth depth = mosaic_->depth();
+    std::vector<Cell> cells = mosaic_->cells(canvas_.pixels(), p.columns, p.rows);
     for (const CellChar& c : place_text(canvas_.shown_text(), canvas_.pixels(), p)) {
       Cell& cell = cells[static_cast<std::size_t>(c.row) * p.columns + c.column];
       cell.symbol = c.symbol;
@@ -348,9 +398,9 @@ class TerminalScreen : public Screen {
   }
 
   const Canvas& canvas_;
-  const PictureMode mode_;
-  const TerminalAnswers& answers_;
-  Mosaic mosaic_;
+  PictureMode mode_ = PictureMode::kCells;
+  const TerminalAnswers* answers_ = nullptr;
+  std::unique_ptr<Mosaic> mosaic_;
   TerminalGeometry geometry_;
   Placement placement_;
   bool drawn_ = false;
@@ -361,44 +411,13 @@ class TerminalScreen : public Screen {
   std::vector<std::uint8_t> last_pixels_;
 };
 
-// The best way this terminal shows pictures: character cells inside a
-// multiplexer (which passes no images), an image protocol the terminal is
-// known by, or answered for, else character cells.
-PictureMode best_mode(const TerminalEnv& env, const TerminalAnswers& answers) {
-  if (inside_multiplexer(env)) return PictureMode::kCells;
-  ImageHint hint = image_hint(env);
-  if (hint == ImageHint::kIterm) return PictureMode::kIterm;
-  if (hint == ImageHint::kKitty || answers.kitty) return PictureMode::kKitty;
-  if (answers.sixel) return PictureMode::kSixel;
-  return PictureMode::kCells;
-}
-
-// 24-bit colour where COLORTERM says so or where the terminal answered the
-// kitty query or is known to show images (all such terminals have it).
-ColourDepth cell_colours(const TerminalEnv& env, const TerminalAnswers& answers) {
-  ColourDepth depth = colour_depth(env);
-  if (!inside_multiplexer(env) && (answers.kitty || image_hint(env) != ImageHint::kNone)) return ColourDepth::kTrue;
-  return depth;
-}
-
 }  // namespace
 
 std::unique_ptr<Screen> open_terminal_screen(const Canvas& canvas, TerminalChoice choice) {
   if (::isatty(1) == 0) return nullptr;
   TerminalEnv env = TerminalEnv::from_process();
   if (!takes_control_sequences(env)) return nullptr;
-  static const TerminalAnswers kNoAnswers;
-  const bool cells_only = choice == TerminalChoice::kCells || (choice == TerminalChoice::kBest && inside_multiplexer(env));
-  const TerminalAnswers& answers = cells_only ? kNoAnswers : terminal_answers();
-  PictureMode mode = PictureMode::kCells;
-  switch (choice) {
-    case TerminalChoice::kBest: mode = best_mode(env, answers); break;
-    case TerminalChoice::kSixel: mode = PictureMode::kSixel; break;
-    case TerminalChoice::kKitty: mode = PictureMode::kKitty; break;
-    case TerminalChoice::kIterm: mode = PictureMode::kIterm; break;
-    case TerminalChoice::kCells: mode = PictureMode::kCells; break;
-  }
-  return std::make_unique<TerminalScreen>(canvas, mode, cell_colours(env, answers), answers);
+  return std::make_unique<TerminalScreen>(canvas, choice, env);
 }
 
 }  // namespace etudes::gfx
