@@ -2,12 +2,18 @@
 // screen, and a whole board of the queen endgame (grid lines, labels, 64
 // flood-filled squares, the pieces) drawn on a fresh screen and presented as
 // when the program waits for Enter. The goal: at least 500 boards a second.
+// Also the window's shrink of the whole picture by area, to the sizes of a
+// window made smaller than 640 x 480: it runs on every repaint of such a
+// window, so it should take well under a frame (16 ms).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "common/input_wait.h"
+#include "gfx/area_scale.h"
 #include "gfx/graph.h"
 
 namespace {
@@ -76,6 +82,19 @@ void BM_QueenBoard(benchmark::State& state) {
   CloseGraph();
 }
 BENCHMARK(BM_QueenBoard);
+
+void BM_ShrinkByArea(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0));
+  const int h = w * 3 / 4;
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(kWidth) * kHeight);
+  for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u);
+  std::vector<std::uint32_t> shrunk(static_cast<std::size_t>(w) * h);
+  for (auto _ : state) {
+    shrink_by_area(picture.data(), kWidth, kHeight, shrunk.data(), w, h);
+    benchmark::DoNotOptimize(shrunk.data());
+  }
+}
+BENCHMARK(BM_ShrinkByArea)->Arg(639)->Arg(500)->Arg(320)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
