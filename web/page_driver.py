@@ -51,7 +51,8 @@ class Browser:
         options.binary_location = shutil.which("chromium")
         for flag in ("--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
                      "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", "--hide-scrollbars", "--window-size=%d,%d" % (width, height),
+                     "--disable-sync", "--disable-dev-shm-usage", "--hide-scrollbars",
+                     "--window-size=%d,%d" % (width, height),
                      "--user-data-dir=" + self.profile):
             options.add_argument(flag)
         if hasattr(os, "geteuid") and os.geteuid() == 0:
