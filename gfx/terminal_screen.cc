@@ -38,6 +38,7 @@ namespace etudes::gfx {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr std::size_t kPixels = static_cast<std::size_t>(Canvas::kWidth) * Canvas::kHeight;
 
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[0m\x1b[2J";
 constexpr char kLeave[] = "\x1b[0m\x1b[?7h\x1b[?25h\x1b[?1049l";
@@ -315,6 +316,7 @@ class TerminalScreen : public Screen {
   // The mosaic with the texts in it; only the cells that changed since the
   // last frame are sent.
   void cells_frame(bool whole, std::string* out) {
+    if (!whole && unchanged()) return;
     const Placement& p = placement_;
     const ColourDepth depth = mosaic_->depth();
     std::vector<Cell> cells = mosaic_->cells(canvas_.pixels(), p.columns, p.rows);
@@ -346,13 +348,13 @@ class TerminalScreen : public Screen {
     }
     if (pen) *out += "\x1b[0m";
     last_cells_ = std::move(cells);
+    last_pixels_.assign(canvas_.pixels(), canvas_.pixels() + kPixels);
   }
 
   // The image, whole, or for a sixel terminal only the cells that changed.
   void image_frame(bool whole, std::string* out) {
     const std::uint8_t* pixels = canvas_.pixels();
-    const std::size_t n = static_cast<std::size_t>(Canvas::kWidth) * Canvas::kHeight;
-    if (!whole && std::equal(pixels, pixels + n, last_pixels_.begin())) return;
+    if (!whole && unchanged()) return;
     const Placement& p = placement_;
     RgbaImage image = picture_rgba(pixels, p, mode_);
     if (mode_ == PictureMode::kSixel && !whole) {
@@ -364,7 +366,13 @@ class TerminalScreen : public Screen {
       *out += encode_image(mode_, image, p.columns, p.rows, kKittyIds[kitty_current_]);
       if (mode_ == PictureMode::kKitty) *out += kKittyDelete[old];
     }
-    last_pixels_.assign(pixels, pixels + n);
+    last_pixels_.assign(pixels, pixels + kPixels);
+  }
+
+  // Whether the picture is the one last sent (its texts go with its pixels).
+  bool unchanged() const {
+    const std::uint8_t* pixels = canvas_.pixels();
+    return last_pixels_.size() == kPixels && std::equal(pixels, pixels + kPixels, last_pixels_.begin());
   }
 
   // The cells of the image that hold changed pixels, as one sixel image
