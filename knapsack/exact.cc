@@ -240,6 +240,9 @@ Num narrow(const Wide& w) {
   }
 }
 
+// The finest decimal place the wide numbers are made for (see wide.h).
+constexpr int kFinestPlaces = 185;
+
 int finest_places(const std::vector<Decimal>& numbers) {
   int places = 0;
   for (const Decimal& d : numbers) places = std::max(places, d.places());
@@ -348,6 +351,7 @@ ExactItems exact_items_of(const Items& items) {
 }
 
 std::optional<ExactValue> exact_best_value(const ExactItems& items, std::size_t state_limit) {
+  if (finest_places(items.weight) > kFinestPlaces || finest_places(items.value) > kFinestPlaces) return std::nullopt;
   const WideProblem problem = scaled_problem(items);
   // Sums of up to three of the bounds stay within the narrow type, and a
   // table's `none` below all of them.

@@ -41,13 +41,16 @@
 // lightest possible load and 30; once it fills a good part of that span and
 // no sum can leave the Real range, the rest goes through a table with one
 // cell per weight unit, updated in place item by item. The numbers are 64-,
-// 128-, 192- or 576-bit whole numbers, the narrowest that bounds on every sum
+// 128-, 192- or 768-bit whole numbers, the narrowest that bounds on every sum
 // allow.
 //
-// The sums the search forms are W + w(p) at every node, the running values at
-// every item taken, and the differences back to earlier sums; any of them
-// beyond the Real range (the exact value of kRealMax) is the run-time error
-// stop 205, whichever load it belongs to.
+// The sums the search forms are W + w(p) at every node (taken or not), the
+// running values at every item taken, and the differences of the backtrack,
+// which are earlier sums again; any of them beyond the Real range (the exact
+// value of kRealMax) is the run-time error stop 205, whichever load it
+// belongs to. Where the magnitudes of the weights, or of the values of the
+// items that can be taken at all, cannot add up to that much, nothing is
+// checked.
 #pragma once
 
 #include <cstddef>
@@ -79,8 +82,10 @@ struct ExactValue {
 // numbers, fewer with wider ones).
 constexpr std::size_t kDefaultStateLimit = std::size_t{1} << 22;
 
-// The best value as described above; empty when the engine gives way. A sum
-// beyond the Real range is the run-time error stop 205.
+// The best value as described above; empty when the engine gives way (or a
+// number has a decimal place finer than 10^-185, which neither a token nor
+// a Real in range has). A sum beyond the Real range is the run-time error
+// stop 205.
 std::optional<ExactValue> exact_best_value(const ExactItems& items, std::size_t state_limit = kDefaultStateLimit);
 
 // The result line for an exact value (fixed-point text, 2 decimals in 8).

@@ -295,6 +295,8 @@ TEST(KnapsackExact, SumsBeyondTheRealRange) {
       {"the test sum of a heavy item", {"29", "170141183460459239204209551546611924964"}, {"1", "1"}, "stop 205"},
       {"fine parts on large values", {"1", "2", "40"}, {"1e37", "0.000001", "1e38"},
        "10000000000000000000000000000000000000.00"},
+      {"places far below the point", {"0", "4.40444444440444444460000000000000000123e-28"},
+       {"1e-130", "170141183460459239204209551546611924991.5"}, "170141183460000000000000000000000000000.00"},
   };
   for (const Case& c : cases) {
     ExactItems items;
@@ -302,6 +304,17 @@ TEST(KnapsackExact, SumsBeyondTheRealRange) {
     for (const char* t : c.v) items.value.push_back(parse_decimal(t));
     EXPECT_EQ(exact_outcome(items), c.outcome) << c.what;
   }
+}
+
+TEST(KnapsackExact, ExactValuesOfRealsReachTheirFinestPlaces) {
+  // A Real near 10^-28 has 170 decimal places, the top of the range in that
+  // unit over 200 digits.
+  Items items;
+  items.item_count = 2;
+  items.weight[2] = 4.4044444444044444446e-28;
+  items.value[1] = 3;
+  items.value[2] = 1410444444441;
+  EXPECT_EQ(exact_outcome(exact_items_of(items)), search_outcome(items));
 }
 
 TEST(KnapsackExact, GivesWayToTheSearchBeyondItsStateLimit) {

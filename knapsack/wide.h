@@ -1,9 +1,11 @@
 // Signed whole numbers of a fixed number of 64-bit words, wide enough for any
-// sum of knapsack numbers counted in the unit of their finest decimal place:
-// a real token has at most 64 characters, so its finest place is 10^-123 or
-// coarser and its size at most 1.7e38, and 101 such numbers at that unit stay
-// below 10^165 < 2^549, within Wide (9 words). Narrower widths serve numbers
-// whose bounds are known to fit.
+// sum of knapsack numbers counted in the unit of their finest decimal place.
+// A real token has at most 64 characters, so its finest place is 10^-123 or
+// coarser; the exact value of a Real in its range has its finest place at
+// 10^-180 or coarser; either is at most 1.7e38. So 101 such numbers at that
+// unit, and the top of the Real range in it, stay below 10^221 < 2^735,
+// within Wide (12 words). Narrower widths serve numbers whose bounds are
+// known to fit.
 //
 // Contract: addition and subtraction are exact as long as the true result lies
 // within ±2^(64 * Words - 1) (callers keep far below); comparison is numeric.
@@ -146,6 +148,6 @@ class BasicWide {
 };
 
 // The width for every knapsack number.
-using Wide = BasicWide<9>;
+using Wide = BasicWide<12>;
 
 }  // namespace etudes::knapsack
