@@ -12,6 +12,7 @@ when the page is not built or the browser, its driver or selenium is missing.
 import argparse
 import base64
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -200,6 +201,19 @@ class PageTest(unittest.TestCase):
         self.assertEqual(differing, 0, "pixels that differ from the native snapshot")
 
     # --- the cases ------------------------------------------------------------
+
+    def test_list_shows_the_thirteen_programs_of_run(self):
+        with open(os.path.join(ROOT, "run"), encoding="utf-8") as f:
+            listed = re.findall(r'^  "([a-z0-9]+) +([^"]+)"$', f.read(), re.M)
+        self.assertEqual(len(listed), 13)
+        self.driver.get(self.address)
+        self.wait_for(lambda: self.driver.execute_script("return Boolean(window.etudes)"), "the page is loaded")
+        items = self.driver.find_elements(self.By.CSS_SELECTOR, "#program-list li")
+        self.assertEqual([(i.find_element(self.By.TAG_NAME, "a").text,
+                           i.find_element(self.By.CLASS_NAME, "purpose").text) for i in items], listed)
+        self.assertTrue(self.driver.find_element(self.By.ID, "welcome").is_displayed())
+        items[1].find_element(self.By.TAG_NAME, "a").click()
+        self.wait_for(lambda: self.state("program") == listed[1][0], "the link opens its program")
 
     def test_file_programs_leave_the_native_output(self):
         # Each program on its examples: the files it leaves and, for the
