@@ -302,6 +302,21 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.wait_for_end(), 0)
         self.assertIn(str(int(a) * int(b)), self.state("output"))
 
+    def test_line_editing_keys(self):
+        # Backspace drops a character, a lone Esc the line, Ctrl-F brings
+        # back the line typed before: longmul reads 7 and 7.
+        self.open("longmul")
+        keys = self.terminal_input()
+        keys.send_keys("555", self.Keys.ESCAPE)
+        time.sleep(0.2)  # Esc is a key of its own once nothing follows it
+        keys.send_keys("78", self.Keys.BACKSPACE, self.Keys.ENTER)
+        keys.send_keys(self.Keys.CONTROL, "f")
+        keys.send_keys(self.Keys.ENTER)
+        self.assertEqual(self.wait_for_end(), 0)
+        erase = "\b \b"
+        self.assertEqual(self.state("output"), "Строка 1:\r\n555" + erase * 3 + "78" + erase + "\r\n"
+                         "Строка 2:\r\n7\r\nРезультат:\r\n49")
+
     def test_typed_cyrillic_reaches_the_program_in_code_page_866(self):
         stdout, code, _, _ = run_native("longmul", stdin=cp866("12ж\r\n"))
         self.open("longmul")
