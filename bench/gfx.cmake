@@ -1,1 +1,1 @@
-etudes_bench(gfx_bench SOURCES gfx_bench.cc LIBS gfx)
+etudes_bench(gfx_bench SOURCES gfx_bench.cc LIBS gfx testkit)

@@ -14,16 +14,22 @@
 
 #include "common/input_wait.h"
 #include "gfx/area_scale.h"
+#include "gfx/canvas.h"
 #include "gfx/graph.h"
+#include "testkit/test_screen.h"
 
 namespace {
 
 using namespace etudes;
 using namespace etudes::gfx;
 
+testkit::TestScreens& screens() {
+  static testkit::TestScreens test_screens;
+  return test_screens;
+}
+
 void open_screen() {
-  setenv("ETUDES_SCREEN", "offscreen", 1);
-  unsetenv("ETUDES_SNAPSHOTS");
+  screens();
   i16 driver = kDetect, mode = 0;
   InitGraph(driver, mode, " ");
   if (GraphResult() != kGraphOk) std::abort();
@@ -37,8 +43,8 @@ void BM_WholeScreenFloodFill(benchmark::State& state) {
     FloodFill(320, 240, kWhite);
     colour = colour == 14 ? 1 : colour + 1;
   }
-  benchmark::DoNotOptimize(GetPixel(0, 0));
-  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * kWidth * kHeight,
+  benchmark::DoNotOptimize(screens().pixel(0, 0));
+  state.counters["pixels/s"] = benchmark::Counter(static_cast<double>(state.iterations()) * Canvas::kWidth * Canvas::kHeight,
                                                   benchmark::Counter::kIsRate);
   CloseGraph();
 }
@@ -76,7 +82,7 @@ void draw_board() {
 void BM_QueenBoard(benchmark::State& state) {
   open_screen();
   for (auto _ : state) draw_board();
-  benchmark::DoNotOptimize(GetPixel(94, 70));
+  benchmark::DoNotOptimize(screens().pixel(94, 70));
   state.counters["boards/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                   benchmark::Counter::kIsRate);
   CloseGraph();
@@ -86,11 +92,11 @@ BENCHMARK(BM_QueenBoard);
 void BM_ShrinkByArea(benchmark::State& state) {
   const int w = static_cast<int>(state.range(0));
   const int h = w * 3 / 4;
-  std::vector<std::uint32_t> picture(static_cast<std::size_t>(kWidth) * kHeight);
+  std::vector<std::uint32_t> picture(static_cast<std::size_t>(Canvas::kWidth) * Canvas::kHeight);
   for (std::size_t i = 0; i < picture.size(); ++i) picture[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 2654435761u);
   std::vector<std::uint32_t> shrunk(static_cast<std::size_t>(w) * h);
   for (auto _ : state) {
-    shrink_by_area(picture.data(), kWidth, kHeight, shrunk.data(), w, h);
+    shrink_by_area(picture.data(), Canvas::kWidth, Canvas::kHeight, shrunk.data(), w, h);
     benchmark::DoNotOptimize(shrunk.data());
   }
 }

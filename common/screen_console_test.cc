@@ -9,8 +9,8 @@
 
 #include <regex>
 
-#include "testkit/pty_session.h"
 #include "testkit/e2e.h"
+#include "testkit/pty_session.h"
 
 namespace etudes {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "common/console.h"
 #include "testkit/memory_io.h"
+#include "testkit/test_screen.h"
 
 namespace etudes::fuzz {
 
@@ -120,6 +121,8 @@ void check_data_file_run(ProgramMain program, std::string_view text, std::initia
   expect_model(o, expected, "output.txt", rules);
 }
 
-void use_offscreen_screen() { ::setenv("ETUDES_SCREEN", "offscreen", 1); }
+void use_offscreen_screen() {
+  static testkit::TestScreens screens;  // for the whole run
+}
 
 }  // namespace etudes::fuzz

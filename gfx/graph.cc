@@ -1,16 +1,17 @@
-// The process-wide graphics screen: the canvas, the screen that shows it, and
-// the input pump through which the console's waits reach the screen.
+// The process-wide graphics screen: the canvas, the screen that shows it (from
+// the opener handed in by use_screens), and the input pump through which the
+// console's waits reach the screen.
 #include "gfx/graph.h"
 
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "common/input_wait.h"
+#include "common/stop.h"
 #include "gfx/canvas.h"
 #include "gfx/png_file.h"
 #include "gfx/screen.h"
@@ -28,15 +29,21 @@ class OffScreen : public Screen {
   std::string_view kind() const override { return "offscreen"; }
   bool visible() const override { return false; }
   void present() override {}
-  void pump(std::string*) override {}
+  bool pump(std::string*) override { return true; }
 };
+
+// The setup handed in; kept apart from the screen, which is made (with its
+// canvas) only when the program first opens it.
+ScreenSetup& setup() {
+  static ScreenSetup* handed_in = new ScreenSetup;  // lives to the end of the process
+  return *handed_in;
+}
 
 class GraphicsScreen : public InputPump {
  public:
   Canvas canvas;
   std::unique_ptr<Screen> screen;
   i16 result = kGraphOk;
-  std::string program_name = program_invocation_short_name;
 
   bool open() const { return screen != nullptr; }
 
@@ -48,7 +55,7 @@ class GraphicsScreen : public InputPump {
     Clock::time_point now = Clock::now();
     if (now - last_present_ < kPresentInterval) return;
     present(now);
-    screen->pump(&typed_);
+    serve(&typed_);
   }
 
   void present(Clock::time_point now) {
@@ -70,32 +77,38 @@ class GraphicsScreen : public InputPump {
     // A program that polls for a key over and over shows an unchanged
     // picture only once; its window keeps being served all the same.
     if (kind == WaitKind::kLine || changed_since_present_) present(Clock::now());
-    screen->pump(&typed_);
+    serve(&typed_);
   }
 
   void pump(std::string* keys) override {
     if (!open()) return;
     keys->append(typed_);
     typed_.clear();
-    screen->pump(keys);
+    serve(keys);
   }
 
  private:
-  // With ETUDES_SNAPSHOTS=DIR: the picture as DIR/0001.png, DIR/0002.png, ...
-  // A snapshot that cannot be written is reported once on standard error; the
-  // program goes on. The directory is made when it is missing.
+  // The screen's events; a closed window ends the run as Ctrl-C does.
+  void serve(std::string* keys) {
+    if (!screen->pump(keys)) end_program(kWindowClosedExitCode);
+  }
+
+  // With a snapshot directory DIR: the picture as DIR/0001.png,
+  // DIR/0002.png, ... A snapshot that cannot be written is reported once on
+  // standard error; the program goes on. The directory is made when it is
+  // missing.
   void take_snapshot() {
-    const char* dir = std::getenv("ETUDES_SNAPSHOTS");
-    if (dir == nullptr || *dir == '\0') return;
+    const std::string& dir = setup().snapshot_dir;
+    if (dir.empty()) return;
     if (snapshot_dir_ != dir) {  // a new directory is numbered from 1
       snapshot_dir_ = dir;
       snapshot_count_ = 0;
     }
-    ::mkdir(dir, 0777);  // when it fails, so does the write, which is reported
+    ::mkdir(dir.c_str(), 0777);  // when it fails, so does the write, which is reported
     char name[32];
     std::snprintf(name, sizeof name, "/%04d.png", ++snapshot_count_);
-    std::string path = std::string(dir) + name;
-    if (!write_png(path, canvas.pixels(), kWidth, kHeight) && !snapshot_failed_) {
+    std::string path = dir + name;
+    if (!write_png(path, canvas.pixels(), Canvas::kWidth, Canvas::kHeight) && !snapshot_failed_) {
       snapshot_failed_ = true;
       std::fprintf(stderr, "cannot write the snapshot %s\n", path.c_str());
     }
@@ -115,29 +128,6 @@ GraphicsScreen& g() {
   return *screen;
 }
 
-// The screen to show the picture on, by ETUDES_SCREEN or by what is there;
-// null when the forced one, or none, can start.
-std::unique_ptr<Screen> choose_screen(GraphicsScreen& gs) {
-  const std::uint8_t* pixels = gs.canvas.pixels();
-  const char* forced = std::getenv("ETUDES_SCREEN");
-  if (forced != nullptr && *forced != '\0') {
-    std::string_view name = forced;
-    if (name == "window") return open_window_screen(pixels, gs.program_name, true);
-    if (name == "terminal") return open_terminal_screen(gs.canvas, TerminalChoice::kBest);
-    if (name == "sixel") return open_terminal_screen(gs.canvas, TerminalChoice::kSixel);
-    if (name == "kitty") return open_terminal_screen(gs.canvas, TerminalChoice::kKitty);
-    if (name == "iterm") return open_terminal_screen(gs.canvas, TerminalChoice::kIterm);
-    if (name == "cells") return open_terminal_screen(gs.canvas, TerminalChoice::kCells);
-    if (name == "offscreen") return open_offscreen();
-    return nullptr;  // a screen that does not exist cannot start
-  }
-  if (display_configured()) {
-    if (auto window = open_window_screen(pixels, gs.program_name)) return window;
-  }
-  if (auto terminal = open_terminal_screen(gs.canvas, TerminalChoice::kBest)) return terminal;
-  return open_offscreen();
-}
-
 // Runs a drawing operation when the screen is open, then lets it be shown.
 template <typename Draw>
 void draw(Draw&& op) {
@@ -151,6 +141,8 @@ void draw(Draw&& op) {
 
 std::unique_ptr<Screen> open_offscreen() { return std::make_unique<OffScreen>(); }
 
+void use_screens(ScreenSetup handed_in) { setup() = std::move(handed_in); }
+
 void InitGraph(i16& driver, i16& mode, std::string_view /*path*/) {
   GraphicsScreen& gs = g();
   if (driver != kDetect) {
@@ -158,7 +150,7 @@ void InitGraph(i16& driver, i16& mode, std::string_view /*path*/) {
     return;
   }
   if (!gs.open()) {
-    gs.screen = choose_screen(gs);
+    if (setup().open) gs.screen = setup().open(gs.canvas);
     if (!gs.open()) {
       gs.result = kGraphNoScreen;
       return;
@@ -182,8 +174,8 @@ void CloseGraph() {
   gs.canvas.reset();
 }
 
-i16 GetMaxX() { return kWidth - 1; }
-i16 GetMaxY() { return kHeight - 1; }
+i16 GetMaxX() { return Canvas::kWidth - 1; }
+i16 GetMaxY() { return Canvas::kHeight - 1; }
 
 void SetColor(i16 colour) { g().canvas.state().colour = colour & 15; }
 
@@ -248,20 +240,5 @@ void PutPixel(i16 x, i16 y, i16 colour) {
 void OutTextXY(i16 x, i16 y, std::string_view text) {
   draw([&](Canvas& c) { c.out_text(x, y, text); });
 }
-
-i16 GetPixel(i16 x, i16 y) { return static_cast<i16>(g().canvas.pixel(x, y)); }
-
-std::span<const std::uint8_t> ScreenPixels() {
-  return {g().canvas.pixels(), static_cast<std::size_t>(kWidth) * kHeight};
-}
-
-bool GraphOpen() { return g().open(); }
-
-std::string_view ScreenKindName() {
-  GraphicsScreen& gs = g();
-  return gs.open() ? gs.screen->kind() : std::string_view{};
-}
-
-void SetProgramName(std::string_view name) { g().program_name = name; }
 
 }  // namespace etudes::gfx

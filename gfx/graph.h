@@ -10,27 +10,21 @@
 //   solid normal lines, font 0 horizontal size 1, current point (0, 0).
 //   GraphResult() is 0 after a successful InitGraph, negative after a failed
 //   one; a failed InitGraph leaves the text screen as it was.
-// - Where the screen is shown is chosen when it opens: the environment
-//   variable ETUDES_SCREEN (window, terminal, offscreen; or sixel, kitty,
-//   iterm, cells: the terminal shown that way) forces one, and a forced one
-//   that cannot start makes InitGraph fail; without it, a window when a
-//   display is reachable, else the terminal when standard output is one that
-//   takes control sequences (TERM set and not dumb), else memory only.
-//   Opening and closing write nothing to a standard output that is not a
-//   terminal.
+// - Where the screen is shown is decided when it opens, by the opener that
+//   the program's start-up (or a test) handed in (screen.h, use_screens);
+//   when that opener gives no screen, InitGraph fails. Opening and closing
+//   write nothing to a standard output that is not a terminal.
 // - While the screen is open it is shown whenever the program starts to wait
 //   for input and, while drawing, at most about every 16 ms. Keys typed in the
 //   window reach the console input. Closing the window ends the run with exit
 //   code kWindowClosedExitCode.
-// - With ETUDES_SNAPSHOTS=DIR the screen is written as DIR/0001.png,
-//   DIR/0002.png, ... each time a console line wait begins while the screen is
+// - With a snapshot directory DIR handed in, the screen is written as
+//   DIR/0001.png, DIR/0002.png, ... each time a console line wait begins while the screen is
 //   open, and on the first KeyPressed poll after any drawing.
 // - Colour arguments keep their low 4 bits. Drawing while the screen is closed
 //   does nothing.
 #pragma once
 
-#include <cstdint>
-#include <span>
 #include <string_view>
 
 #include "common/int16.h"
@@ -73,10 +67,6 @@ constexpr i16 kSolidFill = 1;
 constexpr i16 kDefaultFont = 0;
 constexpr i16 kHorizontal = 0;
 constexpr i16 kVertical = 1;   // a quarter turn counter-clockwise, reads upward
-
-// Screen size.
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
 
 // The exit code of a run ended by closing the window: 130, the code of a run
 // broken off by Ctrl-C, since both are the user stopping the program.
@@ -134,17 +124,5 @@ void PutPixel(i16 x, i16 y, i16 colour);
 // upward and its box (size x 8 wide, length x size x 8 high) also has its top
 // left corner at (x, y): the first character is at the bottom.
 void OutTextXY(i16 x, i16 y, std::string_view text);
-
-// For tests and tools.
-// The colour of a pixel; 0 outside the screen.
-i16 GetPixel(i16 x, i16 y);
-// The whole screen, kWidth x kHeight colour indices, row by row from the top.
-std::span<const std::uint8_t> ScreenPixels();
-// Whether the screen is open, and where it is shown ("window", "terminal",
-// "offscreen"; "" when closed).
-bool GraphOpen();
-std::string_view ScreenKindName();
-// The program name shown as the window title (default: the executable's).
-void SetProgramName(std::string_view name);
 
 }  // namespace etudes::gfx

@@ -1,4 +1,4 @@
-// Pixel tests of the drawing operations on the offscreen screen.
+// Pixel tests of the drawing operations, on a screen in memory.
 #include "gfx/graph.h"
 
 #include <gtest/gtest.h>
@@ -8,13 +8,28 @@
 #include <deque>
 #include <random>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
+#include "gfx/canvas.h"
 #include "gfx/font8x8.h"
+#include "testkit/test_screen.h"
 
 namespace etudes::gfx {
 namespace {
+
+constexpr int kWidth = Canvas::kWidth;
+constexpr int kHeight = Canvas::kHeight;
+
+// The screens InitGraph opens here, and what the tests read off them.
+testkit::TestScreens& screens() {
+  static testkit::TestScreens test_screens;
+  return test_screens;
+}
+i16 GetPixel(i16 x, i16 y) { return screens().pixel(x, y); }
+std::span<const std::uint8_t> ScreenPixels() { return screens().pixels(); }
+bool GraphOpen() { return screens().open(); }
 
 using Point = std::pair<int, int>;
 using Points = std::set<Point>;
@@ -42,8 +57,7 @@ Points box(int x1, int y1, int x2, int y2) {
 class GraphTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setenv("ETUDES_SCREEN", "offscreen", 1);
-    unsetenv("ETUDES_SNAPSHOTS");
+    screens();
     open();
   }
   void TearDown() override { CloseGraph(); }
@@ -401,7 +415,6 @@ TEST_F(GraphTest, ScreenModelAndDefaultsAfterEveryInitGraph) {
   EXPECT_EQ(GetMaxX(), 639);
   EXPECT_EQ(GetMaxY(), 479);
   EXPECT_TRUE(GraphOpen());
-  EXPECT_EQ(ScreenKindName(), "offscreen");
 
   auto change_everything = [] {
     SetColor(kRed);
@@ -437,7 +450,6 @@ TEST_F(GraphTest, ScreenModelAndDefaultsAfterEveryInitGraph) {
   change_everything();
   CloseGraph();
   EXPECT_FALSE(GraphOpen());
-  EXPECT_EQ(ScreenKindName(), "");
   Line(0, 0, 100, 100);  // nothing while closed
   driver = kDetect;
   InitGraph(driver, mode, "");

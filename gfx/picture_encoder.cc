@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gfx/canvas.h"
 #include "gfx/palette.h"
 
 namespace etudes::gfx {
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+constexpr int kWidth = Canvas::kWidth;
+constexpr int kHeight = Canvas::kHeight;
 
 void put_rgb(std::uint8_t* out, std::uint32_t rgb) {
   out[0] = red_of(rgb);

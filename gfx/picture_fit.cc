@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "gfx/canvas.h"
+
 namespace etudes::gfx {
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+constexpr int kWidth = Canvas::kWidth;
+constexpr int kHeight = Canvas::kHeight;
 
 // The largest size of aspect 4:3 inside w x h, at most 640 x 480 times
 // max_scale; the integer scale when one fits.

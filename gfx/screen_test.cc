@@ -20,13 +20,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "common/input_wait.h"
+#include "gfx/canvas.h"
 #include "gfx/graph.h"
 #include "gfx/palette.h"
 #include "testkit/e2e.h"
 #include "testkit/png_read.h"
+#include "testkit/test_screen.h"
 
 namespace etudes::gfx {
 namespace {
@@ -172,8 +175,8 @@ TEST(Snapshots, TheProgramsPictureWithThePalette) {
   ASSERT_EQ(r.exit_code, 0);
   RgbImage shot;
   ASSERT_TRUE(read_png((dir / "0001.png").string(), &shot));
-  ASSERT_EQ(shot.width, kWidth);
-  ASSERT_EQ(shot.height, kHeight);
+  ASSERT_EQ(shot.width, Canvas::kWidth);
+  ASSERT_EQ(shot.height, Canvas::kHeight);
   EXPECT_EQ(shot.at(0, 0), kPalette[kBlack]);
   EXPECT_EQ(shot.at(25, 25), kPalette[kBlue]);        // the bar
   EXPECT_EQ(shot.at(19, 300), kPalette[kYellow]);     // its frame
@@ -195,8 +198,7 @@ TEST(Snapshots, ASnapshotThatCannotBeWrittenIsReportedOnceAndTheProgramGoesOn) {
 // In-process: when the snapshots are taken.
 TEST(Snapshots, OnEveryLineWaitAndOnTheFirstKeyPollAfterDrawing) {
   fs::path dir = scratch_dir("snapwhen");
-  setenv("ETUDES_SCREEN", "offscreen", 1);
-  setenv("ETUDES_SNAPSHOTS", dir.c_str(), 1);
+  auto screens = std::make_unique<testkit::TestScreens>(dir.string());
   auto count = [&] {
     return std::distance(fs::directory_iterator(dir), fs::directory_iterator{});
   };
@@ -223,7 +225,7 @@ TEST(Snapshots, OnEveryLineWaitAndOnTheFirstKeyPollAfterDrawing) {
   EXPECT_EQ(input_pump(), nullptr);
   notify_wait_begins(WaitKind::kLine);  // the screen is closed: no snapshot
   EXPECT_EQ(count(), 4);
-  unsetenv("ETUDES_SNAPSHOTS");
+  screens.reset();
   fs::remove_all(dir);
 }
 

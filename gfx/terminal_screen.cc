@@ -291,13 +291,14 @@ class TerminalScreen : public Screen {
     next_frame_ = end + 2 * (end - start);
   }
 
-  void pump(std::string*) override {
+  bool pump(std::string*) override {
     if (g_resized != 0) {
       g_resized = 0;
       drawn_ = false;
       present();
     }
     if (held_back_ && Clock::now() >= next_frame_) present();
+    return true;
   }
 
  private:

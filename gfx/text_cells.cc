@@ -12,8 +12,8 @@ namespace etudes::gfx {
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+constexpr int kWidth = Canvas::kWidth;
+constexpr int kHeight = Canvas::kHeight;
 constexpr int kBlack = 0;
 constexpr int kWhite = 15;
 

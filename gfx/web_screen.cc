@@ -5,7 +5,7 @@
 // terminal screens.
 #include <emscripten.h>
 
-#include "gfx/graph.h"
+#include "gfx/canvas.h"
 #include "gfx/palette.h"
 #include "gfx/png_file.h"
 #include "gfx/screen.h"
@@ -27,15 +27,15 @@ namespace {
 
 class CanvasScreen : public Screen {
  public:
-  explicit CanvasScreen(const std::uint8_t* pixels) : pixels_(pixels) {
+  explicit CanvasScreen(const Canvas& canvas) : pixels_(canvas.pixels()) {
     etudes_page_open_screen(kPalette.data(), static_cast<int>(kPalette.size()));
   }
   ~CanvasScreen() override { etudes_page_close_screen(); }
 
   std::string_view kind() const override { return "canvas"; }
   bool visible() const override { return true; }
-  void present() override { etudes_page_show(pixels_, kWidth * kHeight); }
-  void pump(std::string*) override {}
+  void present() override { etudes_page_show(pixels_, Canvas::kWidth * Canvas::kHeight); }
+  bool pump(std::string*) override { return true; }
 
  private:
   const std::uint8_t* pixels_;
@@ -43,8 +43,8 @@ class CanvasScreen : public Screen {
 
 }  // namespace
 
-std::unique_ptr<Screen> open_window_screen(const std::uint8_t* pixels, const std::string&, bool) {
-  return std::make_unique<CanvasScreen>(pixels);
+std::unique_ptr<Screen> open_window_screen(const Canvas& canvas, const std::string&, bool) {
+  return std::make_unique<CanvasScreen>(canvas);
 }
 
 std::unique_ptr<Screen> open_terminal_screen(const Canvas&, TerminalChoice) { return nullptr; }

@@ -25,9 +25,8 @@
 #include <vector>
 
 #include "common/cp866.h"
-#include "common/stop.h"
 #include "gfx/area_scale.h"
-#include "gfx/graph.h"
+#include "gfx/canvas.h"
 #include "gfx/palette.h"
 #include "gfx/screen.h"
 #include "gfx/sdl_library.h"
@@ -35,6 +34,9 @@
 namespace etudes::gfx {
 
 namespace {
+
+constexpr int kWidth = Canvas::kWidth;
+constexpr int kHeight = Canvas::kHeight;
 
 // Room kept free of the desktop's height for the window's title bar.
 constexpr int kDecorationAllowance = 40;
@@ -238,8 +240,8 @@ int control_byte(const SDL_KeyboardEvent& key) {
 
 class WindowScreen : public Screen {
  public:
-  explicit WindowScreen(const std::uint8_t* pixels)
-      : pixels_(pixels), argb_picture_(static_cast<std::size_t>(kWidth) * kHeight) {
+  explicit WindowScreen(const Canvas& canvas)
+      : pixels_(canvas.pixels()), argb_picture_(static_cast<std::size_t>(kWidth) * kHeight) {
     for (int i = 0; i < 16; ++i) argb_[static_cast<std::size_t>(i)] = 0xFF000000u | kPalette[static_cast<std::size_t>(i)];
   }
   ~WindowScreen() override {
@@ -273,15 +275,15 @@ class WindowScreen : public Screen {
     sdl->SDL_RenderPresent(g_window.renderer);
   }
 
-  void pump(std::string* keys) override {
+  bool pump(std::string* keys) override {
     SDL_Event event;
     bool repaint = false;
     while (sdl->SDL_PollEvent(&event) != 0) {
       switch (event.type) {
         case SDL_QUIT:
-          throw ProgramStop{kWindowClosedExitCode};
+          return false;
         case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramStop{kWindowClosedExitCode};
+          if (event.window.event == SDL_WINDOWEVENT_CLOSE) return false;
           repaint = true;  // exposed, resized, shown, restored, ...
           break;
         case SDL_TEXTINPUT:
@@ -297,6 +299,7 @@ class WindowScreen : public Screen {
       }
     }
     if (repaint) present();
+    return true;
   }
 
  private:
@@ -331,7 +334,7 @@ bool display_configured() {
   return false;
 }
 
-std::unique_ptr<Screen> open_window_screen(const std::uint8_t* pixels, const std::string& title,
+std::unique_ptr<Screen> open_window_screen(const Canvas& canvas, const std::string& title,
                                            bool explain_failure) {
   std::string why;
   std::string diagnostics;
@@ -349,7 +352,7 @@ std::unique_ptr<Screen> open_window_screen(const std::uint8_t* pixels, const std
   // Keys typed while the window was hidden do not belong to this screen.
   sdl->SDL_PumpEvents();
   sdl->SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
-  return std::make_unique<WindowScreen>(pixels);
+  return std::make_unique<WindowScreen>(canvas);
 }
 
 }  // namespace etudes::gfx

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "gfx/area_scale.h"
+#include "gfx/canvas.h"
 #include "gfx/graph.h"
 #include "testkit/e2e.h"
 #include "testkit/png_read.h"
@@ -56,16 +57,16 @@ int window_mismatches(const std::string& id, const RgbImage& picture, int width 
   bool read = read_png(shot_path.string(), &shot);
   fs::remove(shot_path);
   if (!read || (width != 0 && (shot.width != width || shot.height != height))) return -1;
-  int scale = std::min(shot.width / kWidth, shot.height / kHeight);
+  int scale = std::min(shot.width / Canvas::kWidth, shot.height / Canvas::kHeight);
   if (scale < 1) return -1;
-  int left = (shot.width - kWidth * scale) / 2;
-  int top = (shot.height - kHeight * scale) / 2;
+  int left = (shot.width - Canvas::kWidth * scale) / 2;
+  int top = (shot.height - Canvas::kHeight * scale) / 2;
   int mismatches = 0;
   for (int y = 0; y < shot.height; ++y) {
     for (int x = 0; x < shot.width; ++x) {
       int px = x - left;
       int py = y - top;
-      bool inside = px >= 0 && py >= 0 && px < kWidth * scale && py < kHeight * scale;
+      bool inside = px >= 0 && py >= 0 && px < Canvas::kWidth * scale && py < Canvas::kHeight * scale;
       std::uint32_t expected = inside ? picture.at(px / scale, py / scale) : 0;
       if (shot.at(x, y) != expected) ++mismatches;
     }

@@ -1,5 +1,7 @@
 #include "plotfx/plotfx.h"
 
+#include "gfx/screen_choice.h"
+
 namespace {
 
 constexpr std::string_view kHelp =
@@ -29,5 +31,5 @@ constexpr std::string_view kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  return etudes::program_entry(etudes::plotfx::run, {"plotfx", kHelp}, argc, argv, etudes::ConsoleKind::kScreen);
+  return etudes::gfx::graphics_program_entry(etudes::plotfx::run, {"plotfx", kHelp}, argc, argv, etudes::ConsoleKind::kScreen);
 }

@@ -8,10 +8,11 @@
 #include <regex>
 
 #include "common/number_text.h"
-#include "testkit/pty_session.h"
 #include "gfx/graph.h"
 #include "testkit/e2e.h"
+#include "testkit/pty_session.h"
 #include "testkit/snapshots.h"
+#include "testkit/test_screen.h"
 #include "testkit/virtual_display.h"
 
 namespace etudes::plotfx {
@@ -98,8 +99,7 @@ TEST(PlotfxGraphics, NoDisplayForAWindowIsTheRussianMessageAndCode1) {
 // The pixels that `text` sets when written at (x, y) in the given direction,
 // as the graphics screen draws them.
 std::vector<std::pair<int, int>> text_pixels(const std::string& text, int x, int y, i16 direction) {
-  ::setenv("ETUDES_SCREEN", "offscreen", 1);
-  ::unsetenv("ETUDES_SNAPSHOTS");
+  testkit::TestScreens screens;
   i16 driver = gfx::kDetect, mode = 0;
   gfx::InitGraph(driver, mode, "");
   EXPECT_EQ(gfx::GraphResult(), gfx::kGraphOk);
@@ -108,7 +108,7 @@ std::vector<std::pair<int, int>> text_pixels(const std::string& text, int x, int
   std::vector<std::pair<int, int>> set;
   for (int py = 0; py <= kMaxY; ++py) {
     for (int px = 0; px <= kMaxX; ++px) {
-      if (gfx::GetPixel(static_cast<i16>(px), static_cast<i16>(py)) != 0) set.push_back({px, py});
+      if (screens.pixel(static_cast<i16>(px), static_cast<i16>(py)) != 0) set.push_back({px, py});
     }
   }
   gfx::CloseGraph();

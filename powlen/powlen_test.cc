@@ -8,8 +8,8 @@
 #include <fstream>
 #include <regex>
 
-#include "testkit/pty_session.h"
 #include "testkit/e2e.h"
+#include "testkit/pty_session.h"
 
 namespace etudes::powlen {
 namespace {

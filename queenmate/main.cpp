@@ -1,5 +1,7 @@
 #include "queenmate/queenmate.h"
 
+#include "gfx/screen_choice.h"
+
 namespace {
 
 constexpr std::string_view kHelp =
@@ -30,5 +32,5 @@ constexpr std::string_view kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
-  return etudes::program_entry(etudes::queenmate::run, {"queenmate", kHelp}, argc, argv);
+  return etudes::gfx::graphics_program_entry(etudes::queenmate::run, {"queenmate", kHelp}, argc, argv);
 }

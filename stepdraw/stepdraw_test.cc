@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "testkit/pty_session.h"
 #include "gfx/graph.h"
 #include "testkit/e2e.h"
+#include "testkit/pty_session.h"
 #include "testkit/snapshots.h"
+#include "testkit/test_screen.h"
 #include "testkit/virtual_display.h"
 
 namespace etudes::stepdraw {
@@ -90,15 +91,14 @@ bool white(const Picture& p, int x, int y) { return p.at(x, y) == gfx::kWhite; }
 
 // The strip as the screen draws `text` at (10, max y - 10) on black.
 std::vector<int> strip_with(std::string_view text) {
-  ::setenv("ETUDES_SCREEN", "offscreen", 1);
-  ::unsetenv("ETUDES_SNAPSHOTS");
+  testkit::TestScreens screens;
   i16 driver = gfx::kDetect, mode = 0;
   gfx::InitGraph(driver, mode, " ");
   EXPECT_EQ(gfx::GraphResult(), gfx::kGraphOk);
   gfx::OutTextXY(10, kStripTop, text);
   std::vector<int> strip;
   for (int y = kStripTop; y <= kMaxY; ++y) {
-    for (int x = 0; x <= kMaxX; ++x) strip.push_back(gfx::GetPixel(static_cast<i16>(x), static_cast<i16>(y)));
+    for (int x = 0; x <= kMaxX; ++x) strip.push_back(screens.pixel(static_cast<i16>(x), static_cast<i16>(y)));
   }
   gfx::CloseGraph();
   return strip;

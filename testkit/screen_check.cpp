@@ -7,11 +7,15 @@
 #include "common/input_wait.h"
 #include "common/program.h"
 #include "gfx/graph.h"
+#include "gfx/screen_choice.h"
 
 namespace {
 
 using namespace etudes;
 using namespace etudes::gfx;
+
+// The kind of the screen last opened ("window", "terminal", ...).
+std::string g_kind;
 
 void draw_test_picture() {
   SetFillStyle(kSolidFill, kBlue);
@@ -36,7 +40,6 @@ void draw_test_picture() {
 }
 
 int run(Io& io) {
-  SetProgramName("gfx_screen_check");
   i16 driver = kDetect;
   i16 mode = 0;
   InitGraph(driver, mode, " ");
@@ -45,7 +48,7 @@ int run(Io& io) {
     return 1;
   }
   draw_test_picture();
-  std::string kind(ScreenKindName());
+  std::string kind = g_kind;
   // The line wait begins: the picture is shown and its snapshot taken (the
   // tests wait for it), whether or not the console says so itself.
   notify_wait_begins(WaitKind::kLine);
@@ -58,5 +61,14 @@ int run(Io& io) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The screen as the environment chooses it, as for the programs; its kind
+  // noted as it opens.
+  ScreenSetup setup = screen_setup_from_environment();
+  setup.open = [choose = std::move(setup.open)](const Canvas& canvas) {
+    std::unique_ptr<Screen> screen = choose(canvas);
+    if (screen) g_kind = screen->kind();
+    return screen;
+  };
+  use_screens(std::move(setup));
   return program_entry(run, {"screen_check", "Usage: screen_check\n"}, argc, argv);
 }

@@ -11,6 +11,7 @@
 #include "common/program.h"
 #include "common/web_console.h"
 #include "cubefree/cubefree.h"
+#include "gfx/screen_choice.h"
 #include "gridsum/gridsum.h"
 #include "knapsack/knapsack.h"
 #include "linkscan/linkscan.h"
@@ -58,6 +59,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int etudes_run(const char* name) {
   using namespace etudes;
   for (const Entry& entry : kPrograms) {
     if (entry.name != name) continue;
+    gfx::use_screens(gfx::screen_setup_from_environment());  // the page's canvas
     std::unique_ptr<Console> console = make_web_console(entry.console);
     DiskFiles files;
     Io io{*console, files};

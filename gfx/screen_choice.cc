@@ -1,0 +1,59 @@
+#include "gfx/screen_choice.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+
+#include "gfx/canvas.h"
+
+namespace etudes::gfx {
+
+namespace {
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+std::unique_ptr<Screen> open_by_default(const Canvas& canvas, const std::string& title) {
+  if (display_configured()) {
+    if (auto window = open_window_screen(canvas, title)) return window;
+  }
+  if (auto terminal = open_terminal_screen(canvas, TerminalChoice::kBest)) return terminal;
+  return open_offscreen();
+}
+
+ScreenOpener terminal_opener(TerminalChoice choice) {
+  return [choice](const Canvas& canvas) { return open_terminal_screen(canvas, choice); };
+}
+
+}  // namespace
+
+ScreenOpener screen_opener_named(std::string_view name, std::string title) {
+  if (name.empty()) {
+    return [title = std::move(title)](const Canvas& canvas) { return open_by_default(canvas, title); };
+  }
+  if (name == "window") {
+    // Asked for by name: a window that cannot start says why.
+    return [title = std::move(title)](const Canvas& canvas) { return open_window_screen(canvas, title, true); };
+  }
+  if (name == "terminal") return terminal_opener(TerminalChoice::kBest);
+  if (name == "sixel") return terminal_opener(TerminalChoice::kSixel);
+  if (name == "kitty") return terminal_opener(TerminalChoice::kKitty);
+  if (name == "iterm") return terminal_opener(TerminalChoice::kIterm);
+  if (name == "cells") return terminal_opener(TerminalChoice::kCells);
+  if (name == "offscreen") return [](const Canvas&) { return open_offscreen(); };
+  return [](const Canvas&) { return std::unique_ptr<Screen>(); };  // no such screen can start
+}
+
+ScreenSetup screen_setup_from_environment() {
+  return {.open = screen_opener_named(environment("ETUDES_SCREEN"), program_invocation_short_name),
+          .snapshot_dir = environment("ETUDES_SNAPSHOTS")};
+}
+
+int graphics_program_entry(ProgramMain program, const Usage& usage, int argc, char** argv, ConsoleKind kind) {
+  use_screens(screen_setup_from_environment());
+  return program_entry(program, usage, argc, argv, kind);
+}
+
+}  // namespace etudes::gfx
