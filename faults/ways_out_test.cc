@@ -535,9 +535,11 @@ TEST(OutOfMemory, ClearStopAtEveryLimit) {
         ++stops;
         EXPECT_TRUE(std::regex_search(r.out, stop)) << where << ": " << r.out;
       } else if (r.exit_code == 127) {
-        // The loader could not map a library or set up the first thread.
+        // The loader could not map a library, set up the first thread or
+        // make its own tables for the libraries: the program never starts.
         EXPECT_TRUE(r.err.find("error while loading shared libraries") != std::string::npos ||
-                    r.err.find("cannot allocate TLS data structures") != std::string::npos)
+                    r.err.find("cannot allocate TLS data structures") != std::string::npos ||
+                    r.err.rfind("Fatal glibc error: cannot allocate memory", 0) == 0)
             << where << ": " << r.err;
       } else if (starts_before_main_failed(r)) {
         // A library's own start-up, before the program begins, refused.

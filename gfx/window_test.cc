@@ -99,15 +99,15 @@ bool near(std::uint32_t a, std::uint32_t b) {
 // another size.
 int shrunk_mismatches(const RgbImage& shot, const RgbImage& picture, int w, int h) {
   if (shot.width != w || shot.height != h) return -1;
-  double fit = std::min(static_cast<double>(w) / kWidth, static_cast<double>(h) / kHeight);
-  int pw = static_cast<int>(kWidth * fit);
-  int ph = static_cast<int>(kHeight * fit);
-  std::vector<std::uint32_t> from(static_cast<std::size_t>(kWidth) * kHeight);
-  for (int y = 0; y < kHeight; ++y) {
-    for (int x = 0; x < kWidth; ++x) from[static_cast<std::size_t>(y * kWidth + x)] = picture.at(x, y);
+  double fit = std::min(static_cast<double>(w) / Canvas::kWidth, static_cast<double>(h) / Canvas::kHeight);
+  int pw = static_cast<int>(Canvas::kWidth * fit);
+  int ph = static_cast<int>(Canvas::kHeight * fit);
+  std::vector<std::uint32_t> from(static_cast<std::size_t>(Canvas::kWidth) * Canvas::kHeight);
+  for (int y = 0; y < Canvas::kHeight; ++y) {
+    for (int x = 0; x < Canvas::kWidth; ++x) from[static_cast<std::size_t>(y * Canvas::kWidth + x)] = picture.at(x, y);
   }
   std::vector<std::uint32_t> shrunk(static_cast<std::size_t>(pw) * ph);
-  shrink_by_area(from.data(), kWidth, kHeight, shrunk.data(), pw, ph);
+  shrink_by_area(from.data(), Canvas::kWidth, Canvas::kHeight, shrunk.data(), pw, ph);
   int left = (w - pw) / 2;
   int top = (h - ph) / 2;
   int mismatches = 0;
