@@ -257,7 +257,9 @@ TEST_F(WindowTest, ShrunkBelowThePicturesSizeTheWindowAveragesAndKeepsThinLines)
       mismatches = shrunk_mismatches(shot, snapshot, size.w, size.h);
     }
     EXPECT_EQ(mismatches, 0);
-    if (size.w == 320) EXPECT_TRUE(near(shot.at(75, 150), 0x0055AAu)) << std::hex << shot.at(75, 150);
+    if (size.w == 320) {
+      EXPECT_TRUE(near(shot.at(75, 150), 0x0055AAu)) << std::hex << shot.at(75, 150);
+    }
   }
   // Back at the picture's size it is sharp again.
   ASSERT_EQ(std::system(("xdotool windowsize --sync " + id + " 640 480").c_str()), 0);
