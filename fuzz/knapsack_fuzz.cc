@@ -95,15 +95,22 @@ Real brute_force_best(const Items& items) {
   return best;
 }
 
-// The result line of the program for these items, when brute force can tell.
+// The result line of the program for these items, when brute force can tell
+// (and the tokens spell the Reals held: a token below the Real range keeps
+// its value in the program).
 std::optional<std::string> expected_line(const std::string& file) {
   Items items;
-  etudes::TextInput in(std::make_unique<etudes::MemorySource>(file));
+  std::string recorded;
+  etudes::TextInput in(std::make_unique<etudes::knapsack::RecordingSource>(
+      std::make_unique<etudes::MemorySource>(file), &recorded));
   try {
     if (!etudes::knapsack::read_items(in, items)) return std::nullopt;
   } catch (const etudes::RuntimeErrorStop&) {
     return std::nullopt;
   }
+  const etudes::knapsack::ExactItems held = etudes::knapsack::exact_items_of(items);
+  const etudes::knapsack::ExactItems spelt = etudes::knapsack::exact_items_from_tokens(items, recorded);
+  if (spelt.weight != held.weight || spelt.value != held.value) return std::nullopt;
   Real best = brute_force_best(items);
   if (best < 0) return std::nullopt;
   return etudes::fixed_text(best, 8, 2) + "\r\n";
