@@ -111,6 +111,19 @@ std::string_view TextInput::read_chunk() {
   return {start, n};
 }
 
+std::size_t TextInput::read_bytes(char* buf, std::size_t n) {
+  if (pos_ < stop_) {
+    std::size_t k = std::min(n, stop_ - pos_);
+    std::memcpy(buf, buf_.get() + pos_, k);
+    pos_ += k;
+    return k;
+  }
+  if (stop_ < len_ || ended_ || source_ == nullptr) return 0;  // at a Ctrl-Z or the end
+  std::size_t got = source_->read(buf, n);
+  if (got == 0) ended_ = true;
+  return got;
+}
+
 i32 TextInput::read_int() {
   begin_read();
   char token[32];

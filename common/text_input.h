@@ -66,6 +66,11 @@ class TextInput {
   // The next run of buffered bytes up to, not including, a Ctrl-Z; empty at
   // the end of the data. For byte-wise readers that want whole blocks.
   std::string_view read_chunk();
+  // The bytes after those read so far, for a reader that takes over with its
+  // own blocks: first the buffered ones (up to a Ctrl-Z among them), then
+  // straight from the source into buf. Returns how many, 0 at the end of the
+  // data; bytes from the source may hold a Ctrl-Z, where the caller stops.
+  std::size_t read_bytes(char* buf, std::size_t n);
 
   // True at the end of the data or at a Ctrl-Z.
   bool at_end();

@@ -192,5 +192,29 @@ TEST(Chunks, StopAtCtrlZ) {
   EXPECT_EQ(all, "hello world");
 }
 
+// The rest of the input after a token: the buffered bytes first (up to a
+// Ctrl-Z among them), then the source's own blocks.
+TEST(RawBytes, TakeOverAfterWhatWasRead) {
+  struct Case {
+    std::string text;
+    std::size_t trickle;
+    std::string rest;
+  };
+  const Case cases[] = {
+      {"12 abc\r\ndef", 100, " abc\r\ndef"},
+      {"12 abc\x1a" "def", 100, " abc"},            // a Ctrl-Z in the buffer ends it
+      {"12 abc\x1a" "def", 3, " abc\x1a" "def"},   // one read straight from the source passes it on
+      {"12", 1, ""},
+  };
+  for (const auto& c : cases) {
+    TextInput in(std::make_unique<TrickleSource>(c.text, c.trickle));
+    EXPECT_EQ(in.read_int(), 12);
+    std::string rest;
+    char buf[5];
+    for (std::size_t n; (n = in.read_bytes(buf, sizeof buf)) > 0;) rest.append(buf, n);
+    EXPECT_EQ(rest, c.rest) << c.text << " in pieces of " << c.trickle;
+  }
+}
+
 }  // namespace
 }  // namespace etudes

@@ -77,11 +77,18 @@ Expected model(const std::string& text) {
   return {0, std::to_string(broken) + " " + std::to_string(unreferenced)};
 }
 
+// The program reading both files in blocks of a few bytes, so that lines
+// meet the block ends everywhere.
+int run_in_small_blocks(etudes::Io& io) { return etudes::linkscan::run_in_blocks(io, 7); }
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace etudes::fuzz;
   std::string text(bytes(data, size));
-  check_data_file_run(etudes::linkscan::run, text, {0, etudes::linkscan::kExitBadInput}, model(text), "the link rules");
+  const Expected expected = model(text);
+  check_data_file_run(etudes::linkscan::run, text, {0, etudes::linkscan::kExitBadInput}, expected, "the link rules");
+  check_data_file_run(run_in_small_blocks, text, {0, etudes::linkscan::kExitBadInput}, expected,
+                      "the link rules, in small blocks");
   return 0;
 }

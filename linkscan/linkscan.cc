@@ -4,11 +4,12 @@
 #include <bitset>
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
 
 #include "common/data_file.h"
 #include "common/number_text.h"
 #include "common/stop.h"
+#include "linkscan/line_blocks.h"
+#include "linkscan/page_names.h"
 #include "linkscan/scratch_file.h"
 
 namespace etudes::linkscan {
@@ -23,6 +24,66 @@ constexpr std::string_view kLinkMark = "HREF";
   end_program(kExitBadInput);
 }
 
+// The copy of the pages: lines of input.txt, each cut to its capacity and
+// upper-cased, written to input.$$$ with CR LF. A line that needs no change
+// is already in place in the output block from the marking pass; only lines
+// after a cut or an added LF are moved.
+class PageCopy {
+ public:
+  PageCopy(TextInput& in, TextOutput& copy, std::size_t block)
+      : copy_(copy),
+        out_(new char[LineBlocks::upper_room(block)]),
+        lines_(in, "<E", out_.get(), [this] { pass_on(); }, block) {}
+
+  // Copies the next line; false at the end of the data, where there is none.
+  bool copy_line(std::size_t capacity) {
+    Line line;
+    if (!lines_.next(capacity, &line)) return false;
+    last_ = {out_len_, line.kept};
+    if (out_len_ != line.begin) upper_copy(out_.get() + out_len_, lines_.data() + line.begin, line.kept);
+    out_[out_len_ + line.kept] = '\r';
+    out_[out_len_ + line.kept + 1] = '\n';
+    out_len_ += line.kept + 2;
+    last_begin_ = line.begin;
+    return true;
+  }
+  // Copies in one go the page lines before the next line that may hold
+  // "<END>", as far as they are plain and already in place in the output
+  // block; returns how many (none of them holds the end mark).
+  std::size_t copy_plain_lines() {
+    if (out_len_ != lines_.position()) return 0;
+    const std::size_t before_lead = lines_.lines_before(lines_.whole_lines(), lines_.lead_from(lines_.position()));
+    const std::size_t n = lines_.plain_lines(before_lead, kLineCapacity);
+    lines_.pass_lines(n);
+    out_len_ = lines_.position();
+    return n;
+  }
+  // The last line copied, as written.
+  std::string_view last_line() const { return {out_.get() + last_.begin, last_.kept}; }
+  // Whether the last line copied contains "<END>".
+  bool last_has_end_mark() {
+    const std::size_t end = last_begin_ + last_.kept;
+    for (std::size_t at = lines_.lead_from(last_begin_); at + kEndMark.size() <= end;
+         at = lines_.lead_from(at + 1)) {
+      if (last_line().substr(at - last_begin_, kEndMark.size()) == kEndMark) return true;
+    }
+    return false;
+  }
+  // Passes the lines copied so far on to input.$$$.
+  void pass_on() {
+    copy_.write({out_.get(), out_len_});
+    out_len_ = 0;
+  }
+
+ private:
+  TextOutput& copy_;
+  std::unique_ptr<char[]> out_;
+  std::size_t out_len_ = 0;
+  Line last_;               // in out_
+  std::size_t last_begin_ = 0;  // in the input block
+  LineBlocks lines_;
+};
+
 // Line numbers of input.$$$ are counted in 64 bits, so any number of lines
 // fits; the counts are as wide.
 using LineNumber = std::int64_t;
@@ -32,7 +93,7 @@ using Count = std::int64_t;
 // in input.$$$, and which page links to which. Pages count from 1.
 class LinkChecker {
  public:
-  explicit LinkChecker(Io& io) : io_(io) {}
+  LinkChecker(Io& io, std::size_t block) : io_(io), block_(block) {}
 
   // First pass: input.txt -> input.$$$, recording the names and line ranges.
   void copy_pages(TextInput& in, TextOutput& copy);
@@ -42,10 +103,16 @@ class LinkChecker {
   std::string counts_text() const;
 
  private:
-  // Reads the next line into line_, upper-cased, and copies it; a line that
-  // would be read past the end of the data leaves page `page` unclosed.
-  void copy_line(TextInput& in, TextOutput& copy, std::size_t capacity, int page);
-  void scan_line(int page, std::string_view line);
+  // Copies the next line; a line that would be read past the end of the
+  // data leaves page `page` unclosed.
+  void copy_line(PageCopy& pages, std::size_t capacity, int page);
+  // Passes over the next `count` lines of input.$$$.
+  void skip_lines(LineBlocks& lines, LineNumber count);
+  // Scans the next `count` lines, all of page `page`.
+  void scan_lines(int page, LineBlocks& lines, LineNumber count);
+  // Scans the first n whole lines of the current block.
+  void scan_whole_lines(int page, LineBlocks& lines, std::size_t n);
+  void scan_line(int page, LineBlocks& lines, const Line& line);
   // Indexes the names, once they are all read.
   void index_names();
   // The number of the first page named `name`, or 0.
@@ -53,73 +120,115 @@ class LinkChecker {
   Count unreferenced_count() const;
 
   Io& io_;
+  const std::size_t block_;
   i16 page_count_ = 0;
   std::array<std::string, kMaxPages + 1> names_;
   std::array<LineNumber, kMaxPages + 1> first_line_{};  // the line after the name line
   std::array<LineNumber, kMaxPages + 1> end_line_{};    // the line with "<END>"
   std::array<std::bitset<kMaxPages + 1>, kMaxPages + 1> links_{};  // links_[from][to]
-  std::unordered_map<std::string_view, int> page_numbers_;  // views of names_
+  PageNames page_numbers_;  // views of names_
   Count broken_ = 0;
-  std::string line_;
 };
 
-void LinkChecker::copy_line(TextInput& in, TextOutput& copy, std::size_t capacity, int page) {
+void LinkChecker::copy_line(PageCopy& pages, std::size_t capacity, int page) {
   // At the end of the data (or at a Ctrl-Z) every further line would be
   // empty and the page would never close.
-  if (in.at_end()) refuse(io_, unclosed_page_message(page));
-  in.read_line_into(&line_, capacity, true);
-  upper_case_ascii(line_);
-  copy.write_line(line_);
+  if (!pages.copy_line(capacity)) refuse(io_, unclosed_page_message(page));
 }
 
 void LinkChecker::copy_pages(TextInput& in, TextOutput& copy) {
   page_count_ = in.read_int16();
   in.skip_line();
   if (page_count_ < 1 || page_count_ > kMaxPages) refuse(io_, kBadPageCount);
+  PageCopy pages(in, copy, block_);
   LineNumber line_counter = 1;
   for (int i = 1; i <= page_count_; ++i) {
-    copy_line(in, copy, kNameCapacity, i);
+    copy_line(pages, kNameCapacity, i);
     ++line_counter;
-    names_[i] = line_;
+    names_[i] = pages.last_line();
     first_line_[i] = line_counter;
     do {
-      copy_line(in, copy, kLineCapacity, i);
+      line_counter += static_cast<LineNumber>(pages.copy_plain_lines());
+      copy_line(pages, kLineCapacity, i);
       ++line_counter;
-    } while (line_.find(kEndMark) == std::string::npos);
+    } while (!pages.last_has_end_mark());
     end_line_[i] = line_counter - 1;
   }
+  pages.pass_on();
 }
 
 void LinkChecker::scan_pages(TextInput& copy) {
   index_names();
+  LineBlocks lines(copy, "HR", nullptr, {}, block_);
   LineNumber lines_read = 0;
   for (int i = 1; i <= page_count_; ++i) {
-    for (; lines_read < first_line_[i] - 1; ++lines_read) copy.skip_line();  // up to the name line
-    for (; lines_read < end_line_[i] - 1; ++lines_read) {
-      copy.read_line_into(&line_, kLineCapacity, true);
-      scan_line(i, line_);
-    }
+    skip_lines(lines, first_line_[i] - 1 - lines_read);  // up to the name line
+    scan_lines(i, lines, end_line_[i] - first_line_[i]);
+    lines_read = end_line_[i] - 1;
   }
 }
 
-void LinkChecker::scan_line(int page, std::string_view line) {
-  std::optional<std::string_view> target = link_target(line);
+void LinkChecker::skip_lines(LineBlocks& lines, LineNumber count) {
+  while (count > 0) {
+    const auto n = static_cast<std::size_t>(std::min<LineNumber>(count, lines.whole_lines()));
+    Line line;
+    if (n == 0 && !lines.next(kLineCapacity, &line)) return;
+    lines.pass_lines(n);
+    count -= std::max<LineNumber>(static_cast<LineNumber>(n), 1);
+  }
+}
+
+void LinkChecker::scan_lines(int page, LineBlocks& lines, LineNumber count) {
+  while (count > 0) {
+    const auto n = static_cast<std::size_t>(std::min<LineNumber>(count, lines.whole_lines()));
+    if (n == 0) {  // at the block's end: one line the usual way
+      Line line;
+      if (!lines.next(kLineCapacity, &line)) line = {};
+      scan_line(page, lines, line);
+      --count;
+      continue;
+    }
+    scan_whole_lines(page, lines, n);
+    lines.pass_lines(n);
+    count -= static_cast<LineNumber>(n);
+  }
+}
+
+void LinkChecker::scan_whole_lines(int page, LineBlocks& lines, std::size_t n) {
+  // Only the lines where "HR" starts need a look.
+  const std::size_t end = lines.end_of(n - 1);
+  std::size_t i = 0;
+  for (std::size_t at = lines.lead_from(lines.position()); at < end; at = lines.lead_from(lines.end_of(i) + 1)) {
+    while (lines.end_of(i) < at) ++i;
+    scan_line(page, lines, lines.whole_line(i, kLineCapacity));
+  }
+}
+
+void LinkChecker::scan_line(int page, LineBlocks& lines, const Line& line) {
+  const std::size_t end = line.begin + line.kept;
+  std::size_t at = lines.lead_from(line.begin);
+  if (at + kLinkMark.size() > end) return;  // most lines: no "HR" at all
+  const std::string_view text(lines.data() + line.begin, line.kept);
+  while (std::memcmp(text.data() + (at - line.begin), kLinkMark.data(), kLinkMark.size()) != 0) {
+    at = lines.lead_from(at + 1);
+    if (at + kLinkMark.size() > end) return;
+  }
+  std::optional<std::string_view> target = link_at(text, at - line.begin);
   if (!target) return;
-  int to = page_named(*target);
-  if (to == 0) {
+  int to_page = page_named(*target);
+  if (to_page == 0) {
     ++broken_;
   } else {
-    links_[page][to] = true;
+    links_[page][to_page] = true;
   }
 }
 
 void LinkChecker::index_names() {
-  for (int j = 1; j <= page_count_; ++j) page_numbers_.try_emplace(names_[j], j);  // the first one wins
+  for (int j = 1; j <= page_count_; ++j) page_numbers_.add(names_[j], j);  // the first one wins
 }
 
 int LinkChecker::page_named(std::string_view name) const {
-  auto it = page_numbers_.find(name);
-  return it == page_numbers_.end() ? 0 : it->second;
+  return page_numbers_.find(name);
 }
 
 Count LinkChecker::unreferenced_count() const {
@@ -145,38 +254,37 @@ std::string unclosed_page_message(int page) {
   return "INPUT.TXT ends before page " + std::to_string(page) + " is closed by <END>!";
 }
 
-void upper_case_ascii(std::string& text) {
-  // Sixteen bytes at a time: the compiler turns the lane-wise test and
-  // subtraction into vector instructions where the machine has them.
-  using Bytes16 = unsigned char __attribute__((vector_size(16)));
-  char* p = text.data();
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  for (; i + 16 <= n; i += 16) {
-    Bytes16 v;
-    std::memcpy(&v, p + i, 16);
-    v -= (v - 'a' < 26) & ('a' - 'A');  // a lane of a lower-case letter compares as all ones
-    std::memcpy(p + i, &v, 16);
-  }
-  for (; i < n; ++i) {
-    if (p[i] >= 'a' && p[i] <= 'z') p[i] = static_cast<char>(p[i] - 'a' + 'A');
-  }
-}
-
 std::optional<std::string_view> link_target(std::string_view line) {
   std::size_t h = line.find(kLinkMark);
   if (h == std::string_view::npos) return std::nullopt;
+  return link_at(line, h);
+}
+
+namespace {
+
+// The place of the first double quote at or after `from`, or the line's
+// length. Link texts are short: a plain loop beats a library search here.
+std::size_t quote_from(std::string_view line, std::size_t from) {
+  while (from < line.size() && line[from] != '"') ++from;
+  return from;
+}
+
+}  // namespace
+
+std::optional<std::string_view> link_at(std::string_view line, std::size_t h) {
   // The quote is looked for from the second character after "HREF" on.
-  std::size_t open = line.find('"', h + kLinkMark.size() + 1);
-  if (open == std::string_view::npos) return std::nullopt;
-  std::size_t close = line.find('"', open + 1);
-  if (close == std::string_view::npos) return std::nullopt;
+  const std::size_t open = quote_from(line, h + kLinkMark.size() + 1);
+  if (open >= line.size()) return std::nullopt;
+  const std::size_t close = quote_from(line, open + 1);
+  if (close >= line.size()) return std::nullopt;
   return line.substr(open + 1, close - open - 1);
 }
 
-int run(Io& io) {
+int run(Io& io) { return run_in_blocks(io, LineBlocks::kDefaultBlock); }
+
+int run_in_blocks(Io& io, std::size_t block) {
   ScratchFile scratch(io.files, kScratchFile, kInputFile);  // outlives the copy's sink and source
-  LinkChecker checker(io);
+  LinkChecker checker(io, block);
   return run_data_file_program(io, {
       .read =
           [&](TextInput& in) {

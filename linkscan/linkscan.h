@@ -1,7 +1,8 @@
 // linkscan: the broken links and the unreferenced pages of a set of pages.
 // Reads N named pages from input.txt, copies them upper-cased through the
-// scratch file input.$$$ (page text is never held in memory beyond one line),
-// scans the first "HREF" of every page line there, and writes to output.txt
+// scratch file input.$$$ (page text is held in memory one block at a time,
+// whatever its size), scans the first "HREF" of every page line there, and
+// writes to output.txt
 // the number of links that name no page, one blank, and the number of pages 2
 // to N that no page links to, without a line end.
 //
@@ -51,13 +52,15 @@ constexpr std::string_view kBadPageCount = "The number of pages in INPUT.TXT mus
 // "INPUT.TXT ends before page <n> is closed by <END>!"
 std::string unclosed_page_message(int page);
 
-// Upper-cases the ASCII letters "a" to "z" of `text`; other bytes stay.
-void upper_case_ascii(std::string& text);
-
 // The link text of the first "HREF" of an upper-cased line, or none.
 std::optional<std::string_view> link_target(std::string_view line);
+// The link text of the "HREF" at position h of a line, or none.
+std::optional<std::string_view> link_at(std::string_view line, std::size_t h);
 
 // The program: input.txt -> input.$$$ -> output.txt.
 int run(Io& io);
+// The same, reading both files in blocks of `block` bytes (tests and fuzzing
+// take small ones, so that lines meet the block ends).
+int run_in_blocks(Io& io, std::size_t block);
 
 }  // namespace etudes::linkscan

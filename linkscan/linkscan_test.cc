@@ -209,6 +209,34 @@ int run_in_memory(MemoryFiles& files, std::string* console_output = nullptr) {
   return code;
 }
 
+std::size_t g_block = 0;
+int run_in_g_blocks(Io& io) { return run_in_blocks(io, g_block); }
+
+TEST(Linkscan, EveryBlockSizeGivesTheSameCopyAndCounts) {
+  // Lines of every kind meet the block ends: CR alone, LF alone, cut lines,
+  // lower-case marks, a CR LF split between blocks, a Ctrl-Z after the end.
+  const std::string pad(300, 'x');
+  const std::string input =
+      lines({"3", "A", "<a href=\"b\">" + pad, "x\rhref=\"C\"\r", "<end>", "b" + pad, "href = \"a\"\n\nhref=\"q\"", "<END>"}) +
+      "c\r\r\n" + pad + "<END>\rhref=\"B\"\r<eNd>\r\n\x1ajunk";
+  // Page 2's name is cut to "B" and 31 x, so both links to B are broken;
+  // nothing links to page 2.
+  MemoryFiles reference;
+  reference.files["input.txt"] = input;
+  ASSERT_EQ(run_in_memory(reference), 0);
+  EXPECT_EQ(reference.files["output.txt"], "2 1");
+  for (std::size_t block : {1, 2, 3, 5, 64, 65, 255, 256, 1000}) {
+    MemoryFiles files;
+    files.files["input.txt"] = input;
+    g_block = block;
+    MemoryConsole console;
+    Io io{console, files};
+    EXPECT_EQ(run_program(run_in_g_blocks, io), 0) << block;
+    EXPECT_EQ(files.files["output.txt"], "2 1") << block;
+    EXPECT_EQ(files.removed["input.$$$"], reference.removed["input.$$$"]) << block;
+  }
+}
+
 TEST(Linkscan, CopyIsUpperCasedAndRemovedBeforeOutputIsCreated) {
   MemoryFiles files;
   files.files["input.txt"] =
@@ -236,20 +264,6 @@ TEST(Linkscan, FailuresOfTheCopyAreRuntimeErrorsAndLeaveNoCopy) {
   stuck.unremovable.insert(std::string(kScratchFile));
   EXPECT_EQ(run_in_memory(stuck), 5);
   EXPECT_EQ(stuck.files.count("output.txt"), 0u);
-}
-
-TEST(UpperCase, OnlyAsciiLettersChangeInEveryPositionAndTheTail) {
-  std::string all;
-  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
-  for (std::size_t shift = 0; shift < 17; ++shift) {
-    std::string text = all.substr(shift) + all.substr(0, shift) + "xyz";  // blocks and a short tail
-    std::string want = text;
-    for (char& c : want) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    }
-    upper_case_ascii(text);
-    EXPECT_EQ(text, want) << shift;
-  }
 }
 
 TEST(LinkTarget, Rules) {
