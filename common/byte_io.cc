@@ -14,14 +14,17 @@ FdSource::~FdSource() {
   if (owned_) ::close(fd_);
 }
 
-std::size_t FdSource::read(char* buf, std::size_t n) {
+std::size_t read_fd(int fd, char* buf, std::size_t n) {
   for (;;) {
-    ssize_t got = ::read(fd_, buf, n);
+    ssize_t got = ::read(fd, buf, n);
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno == EINTR) continue;
+    if (errno == EBADF) return 0;
     runtime_error_stop(read_error_from_errno(errno));
   }
 }
+
+std::size_t FdSource::read(char* buf, std::size_t n) { return read_fd(fd_, buf, n); }
 
 bool FdSource::ready() {
   pollfd p{fd_, POLLIN, 0};

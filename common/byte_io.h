@@ -29,6 +29,12 @@ class ByteSink {
   virtual void close() {}
 };
 
+// The one read of a file descriptor: up to n bytes into buf, again when a
+// signal interrupts it. 0 at the end of the data, and for a descriptor that
+// is not open (a standard input the caller closed reads as ended); another
+// failure is the run-time error stop.
+std::size_t read_fd(int fd, char* buf, std::size_t n);
+
 // Source and sink over a POSIX file descriptor. The fd is closed on close()
 // (sink) or destruction when `owned`.
 class FdSource : public ByteSource {

@@ -3,7 +3,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <clocale>
 #include <cstring>
 
@@ -29,6 +28,13 @@ bool Console::key_pressed() {
   flush();
   notify_wait_begins(WaitKind::kKeyPoll);
   return in_.ready();
+}
+
+void end_if_input_ended(Console& console, std::string_view message, int exit_code) {
+  if (!console.in().at_end()) return;
+  console.write_line();
+  console.write_line(message);
+  end_program(exit_code);
 }
 
 namespace {
@@ -63,6 +69,9 @@ class StdinSource : public ByteSource {
         echo_(::isatty(1)),
         decoder_(tty_ ? TerminalCharset::of_terminal() : TerminalCharset::cp866()) {}
 
+  // The console that shows the echo of keys typed in a graphics window.
+  void attach(Console* console) { console_ = console; }
+
   std::size_t read(char* buf, std::size_t n) override {
     while (pending_.empty()) {
       take_typed_ahead_keys();
@@ -91,23 +100,12 @@ class StdinSource : public ByteSource {
  private:
   void read_stdin() {
     char block[4096];
-    ssize_t got;
-    do {
-      got = ::read(0, block, sizeof block);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-      // No standard input at all (closed) reads as the end of the data.
-      if (errno == EBADF) {
-        ended_ = true;
-        return;
-      }
-      runtime_error_stop(read_error_from_errno(errno));
-    }
+    std::size_t got = read_fd(0, block, sizeof block);
     if (got == 0) {
       ended_ = true;
       return;
     }
-    take_bytes(std::string_view(block, static_cast<std::size_t>(got)));
+    take_bytes(std::string_view(block, got));
   }
 
   // Keys typed ahead that a query of the terminal read are taken as if
@@ -137,9 +135,9 @@ class StdinSource : public ByteSource {
     for (char key : keys) {
       if (editor_.feed(key, &echo)) pending_.append(editor_.take_line()).append("\r\n");
     }
-    if (echo_ && !echo.empty() && g_process_console != nullptr) {
-      g_process_console->write(echo);
-      g_process_console->flush();
+    if (echo_ && !echo.empty() && console_ != nullptr) {
+      console_->write(echo);
+      console_->flush();
     }
   }
 
@@ -148,6 +146,7 @@ class StdinSource : public ByteSource {
   std::string pending_;
   TerminalCharset::Decoder decoder_;
   LineEditor editor_;
+  Console* console_ = nullptr;
 };
 
 }  // namespace
@@ -162,8 +161,10 @@ std::unique_ptr<Console> make_process_console(ConsoleKind kind) {
   if (kind == ConsoleKind::kScreen) {
     console = make_screen_console();
   } else {
-    console = std::make_unique<Console>(std::make_unique<StdinSource>(),
-                                        make_stdout_sink());
+    auto input = std::make_unique<StdinSource>();
+    StdinSource* source = input.get();
+    console = std::make_unique<Console>(std::move(input), make_stdout_sink());
+    source->attach(console.get());
   }
   g_process_console = console.get();
   return console;

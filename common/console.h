@@ -45,6 +45,12 @@ class Console {
   TextInput in_;
 };
 
+// When the console's input has ended (or stands at a Ctrl-Z) as a question
+// is asked, it could never be answered: the question's line is ended,
+// `message` written on a line of its own, and the run ended with
+// `exit_code`. Otherwise nothing happens.
+void end_if_input_ended(Console& console, std::string_view message, int exit_code);
+
 // Which console a program uses: the plain one over standard input and output,
 // or the screen console with its own line editing.
 enum class ConsoleKind { kPlain, kScreen };

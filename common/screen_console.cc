@@ -3,7 +3,6 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 
 #include "common/input_wait.h"
@@ -116,16 +115,12 @@ class ScreenInput : public ByteSource {
 
   void take_stdin() {
     char block[4096];
-    ssize_t got;
-    do {
-      got = ::read(kStdin, block, sizeof block);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0 && errno != EBADF) runtime_error_stop(read_error_from_errno(errno));
-    if (got <= 0) {
+    std::size_t got = read_fd(kStdin, block, sizeof block);
+    if (got == 0) {
       end_input();
       return;
     }
-    std::string_view bytes(block, static_cast<std::size_t>(got));
+    std::string_view bytes(block, got);
     if (terminal_) {
       decoder_.feed(bytes, &keys_);
     } else {

@@ -3,6 +3,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include "common/restore.h"
 
 namespace etudes {
@@ -23,6 +25,20 @@ void restore_mode() {
 // Async-signal-safe: runs when the program continues after a stop.
 void reenter_raw_mode() {
   if (g_raw_fd >= 0) ::tcsetattr(g_raw_fd, TCSANOW, &g_raw_mode);
+}
+
+// Whether take_echo turned the echo off.
+volatile sig_atomic_t g_echo_taken = 0;
+
+void set_echo(bool on) {
+  termios t;
+  if (::tcgetattr(0, &t) != 0) return;
+  if (on) {
+    t.c_lflag |= ECHO;
+  } else {
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  }
+  ::tcsetattr(0, TCSANOW, &t);
 }
 
 bool is_final_byte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
@@ -55,6 +71,22 @@ bool enter_raw_mode(int fd) {
   }
   return ::tcsetattr(fd, TCSANOW, &mode) == 0;
 }
+
+void take_echo() {
+  termios t;
+  g_echo_taken = ::isatty(0) && ::tcgetattr(0, &t) == 0 && (t.c_lflag & ECHO) != 0;
+  if (g_echo_taken != 0) set_echo(false);
+}
+
+void give_echo_back() {
+  if (g_echo_taken != 0) set_echo(true);
+}
+
+void take_echo_again() {
+  if (g_echo_taken != 0) set_echo(false);
+}
+
+void drop_echo() { g_echo_taken = 0; }
 
 void KeyDecoder::feed(std::string_view bytes, std::string* keys) {
   for (char c : bytes) feed_byte(static_cast<unsigned char>(c), keys);

@@ -26,6 +26,17 @@ namespace etudes {
 // Returns false (and changes nothing) when fd is no terminal.
 bool enter_raw_mode(int fd);
 
+// The echo of the terminal at standard input, taken away while a picture is
+// shown in the terminal so that typed keys do not land on it. take_echo
+// turns the echo off when it is on (a terminal in raw mode has none) and
+// notes that it did; give_echo_back turns it on again, only then, and
+// take_echo_again off again (for a stop and a continue, async-signal-safe);
+// drop_echo forgets the note once the echo is back for good.
+void take_echo();
+void give_echo_back();
+void take_echo_again();
+void drop_echo();
+
 // How long an ESC waits for the rest of a key sequence.
 constexpr int kEscapeTimeoutMs = 50;
 

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "common/console.h"
+#include "testkit/e2e.h"
 #include "testkit/memory_io.h"
 #include "testkit/test_screen.h"
 
@@ -69,10 +70,8 @@ void expect_exit_code(const Outcome& outcome, std::initializer_list<int> allowed
                       std::initializer_list<int> runtime_errors) {
   const int code = outcome.exit_code;
   if (contains(runtime_errors, code)) {
-    char pattern[80];
-    std::snprintf(pattern, sizeof pattern, "Runtime error %03d at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n$", code);
     static std::map<int, std::regex> cache;
-    auto it = cache.try_emplace(code, pattern).first;
+    auto it = cache.try_emplace(code, testkit::runtime_error_pattern(code) + "$").first;
     if (!std::regex_search(outcome.console, it->second)) {
       fail("a run-time error stop without its message at the end", outcome);
     }

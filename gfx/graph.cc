@@ -164,6 +164,15 @@ void InitGraph(i16& driver, i16& mode, std::string_view /*path*/) {
   gs.opened();
 }
 
+void open_graphics_screen(Console& console, std::string_view failure, int exit_code) {
+  i16 driver = kDetect;
+  i16 mode = 0;
+  InitGraph(driver, mode, "");
+  if (GraphResult() == kGraphOk) return;
+  console.write(failure);
+  end_program(exit_code);
+}
+
 i16 GraphResult() { return g().result; }
 
 void CloseGraph() {

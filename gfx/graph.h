@@ -27,6 +27,7 @@
 
 #include <string_view>
 
+#include "common/console.h"
 #include "common/int16.h"
 
 namespace etudes::gfx {
@@ -76,6 +77,9 @@ constexpr int kWindowClosedExitCode = 130;
 // set to 1 and 0, on failure they are left alone. `path` is ignored ("" and
 // " " are the forms the programs pass).
 void InitGraph(i16& driver, i16& mode, std::string_view path);
+// InitGraph with kDetect for a program; when it fails, `failure` is written
+// on the console as it is and the run ends with `exit_code`.
+void open_graphics_screen(Console& console, std::string_view failure, int exit_code);
 // The result of the last InitGraph: kGraphOk or a negative failure code.
 i16 GraphResult();
 // Back to the text screen; the picture is gone. Nothing when not open.

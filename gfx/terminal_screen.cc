@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "common/console.h"
 #include "common/input_wait.h"
 #include "common/restore.h"
+#include "common/terminal.h"
 #include "common/terminal_caps.h"
 #include "gfx/canvas.h"
 #include "gfx/palette.h"
@@ -57,9 +57,6 @@ constexpr int kStandardColour[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 1
 volatile sig_atomic_t g_resized = 0;
 volatile sig_atomic_t g_kitty_shown = 0;
 struct sigaction g_old_winch {};
-// Whether echo was on at fd 0 when the screen opened (so it is turned on
-// again, and only then).
-volatile sig_atomic_t g_echo_was_on = 0;
 
 void write_all(const char* p, std::size_t n) {
   while (n > 0) {
@@ -75,30 +72,19 @@ void write_all(const char* p, std::size_t n) {
 
 void write_text(const std::string& s) { write_all(s.data(), s.size()); }
 
-void set_echo(bool on) {
-  termios t;
-  if (::tcgetattr(0, &t) != 0) return;
-  if (on) {
-    t.c_lflag |= ECHO;
-  } else {
-    t.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-  }
-  ::tcsetattr(0, TCSANOW, &t);
-}
-
 // Async-signal-safe: runs on every way out and before a stop while the
 // screen is shown; gives up rather than wait for a terminal that reads
 // nothing.
 void restore_terminal() {
   if (g_kitty_shown != 0) write_to_terminal(1, kKittyDeleteBoth, sizeof kKittyDeleteBoth - 1);
   write_to_terminal(1, kLeave, sizeof kLeave - 1);
-  if (g_echo_was_on != 0) set_echo(true);
+  give_echo_back();
 }
 
 // After a stop and continue: back into the alternate screen, and the whole
 // picture drawn again by the next pump.
 void reenter_terminal() {
-  if (g_echo_was_on != 0) set_echo(false);
+  take_echo_again();
   write_all(kEnter, sizeof kEnter - 1);
   g_resized = 1;
 }
@@ -254,7 +240,7 @@ class TerminalScreen : public Screen {
     remove_resumer(reenter_terminal);
     restore_terminal();
     write_all(kClearText, sizeof kClearText - 1);
-    g_echo_was_on = 0;
+    drop_echo();
     g_kitty_shown = 0;
   }
 
@@ -305,9 +291,7 @@ class TerminalScreen : public Screen {
   // Echo goes off before anything is drawn, so no typed key lands on the
   // picture, not even one typed as it first appears.
   void enter(PictureMode mode) {
-    termios t;
-    g_echo_was_on = ::isatty(0) && ::tcgetattr(0, &t) == 0 && (t.c_lflag & ECHO) != 0;
-    if (g_echo_was_on != 0) set_echo(false);
+    take_echo();
     g_kitty_shown = mode == PictureMode::kKitty;
     add_restorer(restore_terminal);
     add_resumer(reenter_terminal);

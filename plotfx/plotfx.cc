@@ -33,17 +33,6 @@ std::string label(Real value) { return fixed_text(value, 8, 3); }
 // zero), of which the pixel coordinate keeps the low 16 bits.
 i16 pixel_offset(Real v) { return wrap16(round_real(v)); }
 
-void open_graphics_screen(Console& console) {
-  i16 driver = kDetect;
-  i16 mode = 0;
-  InitGraph(driver, mode, "");
-  if (GraphResult() != kGraphOk) {
-    console.write_line();
-    console.write(kGraphicsFailedMessage);
-    end_program(kExitGraphicsError);
-  }
-}
-
 // Polls until a key waits (or the input has ended); the key stays unread.
 // A poll that finds nothing waits a little itself, so this does not spin.
 void wait_for_key(Console& console) {
@@ -79,15 +68,10 @@ ValueRange scan_range(const Bounds& bounds, Real h) {
 }
 
 Bounds ask_bounds(Console& console) {
-  TextInput& in = console.in();
   for (;;) {
     console.write_line();
     console.write(kLeftPrompt);
-    if (in.at_end()) {
-      console.write_line();
-      console.write_line(kInputEndedMessage);
-      end_program(kExitInputEnded);
-    }
+    end_if_input_ended(console, kInputEndedMessage, kExitInputEnded);
     Bounds bounds;
     bounds.left = read_bound(console);
     console.write(kRightPrompt);
@@ -141,7 +125,7 @@ int run(Io& io) {
   // A difference beyond the Real range cannot be scaled; it stops the run
   // while the text screen still shows the message.
   checked_real(bounds.right - bounds.left);
-  open_graphics_screen(io.console);
+  open_graphics_screen(io.console, "\r\n" + std::string(kGraphicsFailedMessage), kExitGraphicsError);
   draw_plot(bounds);
   wait_for_key(io.console);
   CloseGraph();

@@ -46,16 +46,6 @@ Point AnchorPoint(const Geometry& g, Square s) {
           add16(mul16(s.y, g.CellHeight), static_cast<i16>(g.CellHeight / 2))};
 }
 
-void OpenGraphicsScreen(Io& io) {
-  i16 driver = kDetect;
-  i16 mode = 0;
-  InitGraph(driver, mode, " ");
-  if (GraphResult() != kGraphOk) {
-    io.console.write_line(kGraphicsError);
-    end_program(kExitGraphicsError);
-  }
-}
-
 // The grid in cyan with the labels 1 to 8 in the margins above the columns
 // and left of the rows, then every square filled from its anchor point, black
 // where x + y is even, so (1, 1) at the top left is black.
@@ -117,11 +107,7 @@ void AskUserMove(Io& io, Position& position) {
   for (;;) {
     io.console.write_line();
     io.console.write(kPrompt);
-    if (in.at_end()) {
-      io.console.write_line();
-      io.console.write_line(kInputEnded);
-      end_program(kExitInputEnded);
-    }
+    end_if_input_ended(io.console, kInputEnded, kExitInputEnded);
     const i16 x = in.read_int16();
     const i16 y = in.read_int16();
     in.skip_line();
@@ -137,7 +123,7 @@ int run(Io& io) {
   Phase phase = Phase::Drive;
   bool OpeningPending = true;
   for (;;) {
-    OpenGraphicsScreen(io);
+    open_graphics_screen(io.console, std::string(kGraphicsError) + "\r\n", kExitGraphicsError);
     DrawBoard();
     DrawPieces(position);
     WaitForEnter(io);

@@ -14,16 +14,6 @@ constexpr i16 kMargin = 10;
 constexpr i16 kColumns = 9;
 constexpr i16 kRows = 7;
 
-void open_graphics_screen(Console& console) {
-  i16 driver = kDetect;
-  i16 mode = 0;
-  InitGraph(driver, mode, " ");
-  if (GraphResult() != kGraphOk) {
-    console.write_line(kGraphicsError);
-    end_program(kExitGraphicsError);
-  }
-}
-
 // Waits for Enter; whatever was typed before it is dropped.
 void wait_for_enter(Console& console) { console.in().skip_line(); }
 
@@ -41,7 +31,7 @@ Grid grid_for(i16 max_x, i16 max_y) {
 }
 
 int run(Io& io) {
-  open_graphics_screen(io.console);
+  open_graphics_screen(io.console, std::string(kGraphicsError) + "\r\n", kExitGraphicsError);
   const i16 max_x = GetMaxX();
   const i16 max_y = GetMaxY();
   const Grid grid = grid_for(max_x, max_y);
