@@ -3,13 +3,11 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstring>
 
 #include "common/charset.h"
 #include "common/input_wait.h"
 #include "common/line_editor.h"
-#include "common/screen_console.h"
 #include "common/stop.h"
 
 namespace etudes {
@@ -38,8 +36,6 @@ void end_if_input_ended(Console& console, std::string_view message, int exit_cod
 }
 
 namespace {
-
-Console* g_process_console = nullptr;
 
 // Standard output; code page 866 shown in the terminal's character set.
 class StdoutSink : public ByteSink {
@@ -155,23 +151,12 @@ bool locale_is_utf8() { return TerminalCharset::of_terminal().is_utf8(); }
 
 std::unique_ptr<ByteSink> make_stdout_sink() { return std::make_unique<StdoutSink>(); }
 
-std::unique_ptr<Console> make_process_console(ConsoleKind kind) {
-  std::setlocale(LC_CTYPE, "");
-  std::unique_ptr<Console> console;
-  if (kind == ConsoleKind::kScreen) {
-    console = make_screen_console();
-  } else {
-    auto input = std::make_unique<StdinSource>();
-    StdinSource* source = input.get();
-    console = std::make_unique<Console>(std::move(input), make_stdout_sink());
-    source->attach(console.get());
-  }
-  g_process_console = console.get();
+std::unique_ptr<Console> make_plain_console() {
+  auto input = std::make_unique<StdinSource>();
+  StdinSource* source = input.get();
+  auto console = std::make_unique<Console>(std::move(input), make_stdout_sink());
+  source->attach(console.get());
   return console;
-}
-
-void flush_process_console() {
-  if (g_process_console != nullptr) g_process_console->flush();
 }
 
 }  // namespace etudes

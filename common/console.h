@@ -51,17 +51,13 @@ class Console {
 // `exit_code`. Otherwise nothing happens.
 void end_if_input_ended(Console& console, std::string_view message, int exit_code);
 
-// Which console a program uses: the plain one over standard input and output,
-// or the screen console with its own line editing.
-enum class ConsoleKind { kPlain, kScreen };
-
-// The console of this process over standard input and output. When standard
-// output is a terminal, the code page 866 bytes are shown in the terminal's
-// character set (charset.h), and typed text comes back as code page 866; when
-// standard input is a terminal, Enter reaches the reading rules as CR LF.
-// Redirected bytes pass unchanged. Keys typed in a graphics window reach the
-// input as typed lines.
-std::unique_ptr<Console> make_process_console(ConsoleKind kind);
+// The plain console over standard input and output. When standard output
+// is a terminal, the code page 866 bytes are shown in the terminal's
+// character set (charset.h), and typed text comes back as code page 866;
+// when standard input is a terminal, Enter reaches the reading rules as CR
+// LF. Redirected bytes pass unchanged. Keys typed in a graphics window reach
+// the input as typed lines, their echo shown on this console.
+std::unique_ptr<Console> make_plain_console();
 
 // Whether the terminal's character set is UTF-8 (charset.h: also with no
 // locale set).
@@ -69,9 +65,5 @@ bool locale_is_utf8();
 // Standard output; code page 866 is shown in the terminal's character set
 // when it is a terminal.
 std::unique_ptr<ByteSink> make_stdout_sink();
-
-// Flushes the process console's output, if there is one (before something
-// else, such as the graphics screen, writes to the terminal).
-void flush_process_console();
 
 }  // namespace etudes

@@ -6,6 +6,7 @@
 
 #include "common/command_line.h"
 #include "common/console.h"
+#include "common/process_console.h"
 #include "common/files.h"
 
 namespace etudes {

@@ -31,7 +31,7 @@
 namespace etudes {
 
 // The screen console over standard input and output (the process console of
-// ConsoleKind::kScreen).
+// ConsoleKind::kScreen, process_console.h).
 std::unique_ptr<Console> make_screen_console();
 
 }  // namespace etudes

@@ -20,7 +20,7 @@
 
 #include <memory>
 
-#include "common/console.h"
+#include "common/process_console.h"
 
 namespace etudes {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "common/charset.h"
-#include "common/console.h"
+#include "common/process_console.h"
 #include "common/input_wait.h"
 #include "common/restore.h"
 #include "common/terminal.h"
