@@ -1,9 +1,13 @@
-// Word counting by length over a generated text in memory, next to a plain
-// byte-at-a-time separator count over the same bytes. The end-to-end
-// comparison with wc -w on a 1 GB file is wordhist.sh.
+// Word counting by length over a generated text in memory, at each vector
+// level the processor runs, next to the limit it is measured against: a
+// count of the separators with SSE2 over the same bytes. The end-to-end
+// comparisons on files (2 GB, and prose whose chart is as large as the text)
+// are in wordhist.sh.
 #include <benchmark/benchmark.h>
 
+#include "common/simd.h"
 #include "wordhist/word_count.h"
+#include "wordhist_limits.h"
 #include "wordhist_text.h"
 
 namespace {
@@ -18,27 +22,29 @@ const std::string& text() {
 }
 
 void BM_WordCounter(benchmark::State& state) {
+  const auto level = static_cast<etudes::Simd>(state.range(0));
+  if (!etudes::simd_available(level)) {
+    state.SkipWithError("not on this processor");
+    return;
+  }
   const std::string& t = text();
-  const std::size_t piece = 1 << 16;  // as the file reader hands them out
+  const std::size_t piece = 1 << 18;  // as the file reader hands them out
   for (auto _ : state) {
     etudes::wordhist::WordCounter counter;
-    for (std::size_t at = 0; at < t.size(); at += piece) counter.feed(std::string_view(t).substr(at, piece));
+    for (std::size_t at = 0; at < t.size(); at += piece) counter.feed(std::string_view(t).substr(at, piece), level);
     benchmark::DoNotOptimize(counter.counts());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size()));
 }
-BENCHMARK(BM_WordCounter)->Unit(benchmark::kMillisecond);
+// Arguments: 0 plain bytes, 1 SSE2, 2 AVX2.
+BENCHMARK(BM_WordCounter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
-void BM_PlainSeparatorLoop(benchmark::State& state) {
+void BM_Sse2SeparatorCount(benchmark::State& state) {
   const std::string& t = text();
-  for (auto _ : state) {
-    std::size_t separators = 0;
-    for (char c : t) separators += etudes::wordhist::is_separator(static_cast<unsigned char>(c));
-    benchmark::DoNotOptimize(separators);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(wordhist_bench::count_separators_sse2(t.data(), t.size()));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size()));
 }
-BENCHMARK(BM_PlainSeparatorLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sse2SeparatorCount)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,9 +8,11 @@ namespace etudes::wordhist {
 
 namespace {
 
-// Writes `row` `times` times, a block of copies at a time.
+// Writes `row` `times` times, a block of copies (about 1 MiB) at a time: a
+// chart can be as large as the text, and large writes keep it near the
+// speed of the disk.
 void write_repeated(TextOutput& out, const std::string& row, std::uint64_t times) {
-  constexpr std::uint64_t kCopiesPerBlock = 2048;
+  const std::uint64_t kCopiesPerBlock = (1 << 20) / row.size();
   std::string block;
   for (std::uint64_t i = 0; i < std::min(times, kCopiesPerBlock); ++i) block += row;
   for (; times >= kCopiesPerBlock; times -= kCopiesPerBlock) out.write(block);

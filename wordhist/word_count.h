@@ -4,12 +4,18 @@
 // a word still open at the end of the text is not counted. Words longer than
 // 25 bytes are counted nowhere, however long they are.
 //
+// The separators are found 64 bytes at a time with AVX2 where the processor
+// has it, SSE2 otherwise (plain byte tests on other machines); every level
+// gives the same counts.
+//
 // Counters are 64 bits wide, so counts stay true on texts of any size.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "common/simd.h"
 
 namespace etudes::wordhist {
 
@@ -24,25 +30,23 @@ constexpr bool is_separator(unsigned char byte) { return byte == 9 || byte == 10
 class WordCounter {
  public:
   // Counts the words of the next bytes of the text (any split of a text into
-  // pieces gives the same counts).
-  void feed(std::string_view bytes);
+  // pieces gives the same counts), with the vector instructions of `level`.
+  void feed(std::string_view bytes, Simd level = best_simd());
   LengthCounts counts() const;
 
+  // For the kernels: tallies the words closed by the separators at `places`
+  // (in order, relative to the start of a stretch of `span` bytes; places[-1]
+  // is room for the place before them).
+  void tally_places(std::int32_t* places, std::size_t count, std::size_t span, Simd level);
+
  private:
-  // Closes the word that ends before the separator at `position` of the
-  // piece, whose previous separator was at `last` (-1 - open word length for
-  // the piece's start).
-  void close_word(std::int64_t position, std::int64_t& last) {
-    const std::uint64_t length = static_cast<std::uint64_t>(position - last - 1);
-    ++tally_[length <= kLongestCounted ? length : kLongestCounted + 1];
-    last = position;
-  }
-  void feed_bytewise(const char* bytes, std::int64_t begin, std::int64_t end, std::int64_t& last);
+  void feed_bytewise(const char* p, std::size_t n);
 
   // Word bytes since the last separator, carried from piece to piece.
-  std::int64_t open_length_ = 0;
-  // By length: 0 for a separator after a separator, 26 for all longer words.
-  std::array<std::uint64_t, kLongestCounted + 2> tally_{};
+  std::uint64_t open_length_ = 0;
+  // By length: 0 for a separator after a separator, 26 for all longer
+  // words; four tables, added up at the end.
+  std::array<std::array<std::uint64_t, kLongestCounted + 2>, 4> tallies_{};
 };
 
 }  // namespace etudes::wordhist

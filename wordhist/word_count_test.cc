@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 namespace etudes::wordhist {
 namespace {
@@ -27,16 +28,18 @@ LengthCounts count_bytewise(const std::string& text) {
   return counts;
 }
 
-LengthCounts count_in_pieces(const std::string& text, std::mt19937& rng) {
+LengthCounts count_in_pieces(const std::string& text, std::mt19937& rng, Simd level) {
   WordCounter counter;
   std::size_t at = 0;
   while (at < text.size()) {
-    std::size_t n = std::min<std::size_t>(text.size() - at, rng() % 3 ? rng() % 200 : rng() % 5000);
-    counter.feed(std::string_view(text).substr(at, n));
+    std::size_t n = std::min<std::size_t>(text.size() - at, rng() % 3 ? rng() % 200 : rng() % 10000);
+    counter.feed(std::string_view(text).substr(at, n), level);
     at += n;
   }
   return counter.counts();
 }
+
+const Simd kLevels[] = {Simd::kScalar, Simd::kSse2, Simd::kAvx2};
 
 TEST(WordCount, AnySplitOfRandomTextsGivesTheBytewiseCounts) {
   std::mt19937 rng(10);
@@ -51,7 +54,39 @@ TEST(WordCount, AnySplitOfRandomTextsGivesTheBytewiseCounts) {
       for (unsigned k = 1 + rng() % 3; k > 0; --k) text.push_back(separators[rng() % separators.size()]);
     }
     if (rng() % 2) text.resize(rng() % (text.size() + 1));  // may end inside a word
-    ASSERT_EQ(count_in_pieces(text, rng), count_bytewise(text)) << n;
+    for (Simd level : kLevels) {
+      if (!simd_available(level)) continue;
+      ASSERT_EQ(count_in_pieces(text, rng, level), count_bytewise(text)) << n << " level " << static_cast<int>(level);
+    }
+  }
+}
+
+// The vector levels next to the byte rule where they could slip: every byte
+// value as a word byte or a separator, words across the 64-byte windows and
+// the rounds of 4096, runs of 32 words and their remainders, words of 25 and
+// 26 bytes at every place.
+TEST(WordCount, EveryLevelAtWindowAndRoundEdges) {
+  std::vector<std::string> texts;
+  std::string all_bytes;
+  for (int round = 0; round < 40; ++round) {
+    for (int b = 0; b < 256; ++b) all_bytes.push_back(static_cast<char>((b * 7 + round) & 0xff));
+  }
+  texts.push_back(all_bytes);
+  for (std::size_t word : {1, 2, 24, 25, 26, 63, 64, 65}) {
+    for (std::size_t shift : {0, 1, 31, 62, 63}) {
+      std::string t(shift, ' ');
+      while (t.size() < 8300) t += std::string(word, '\xe0') + (t.size() % 3 ? " " : "\r\n\t");
+      texts.push_back(t);
+    }
+  }
+  for (const std::string& text : texts) {
+    const LengthCounts want = count_bytewise(text);
+    for (Simd level : kLevels) {
+      if (!simd_available(level)) continue;
+      WordCounter counter;
+      counter.feed(text, level);
+      EXPECT_EQ(counter.counts(), want) << text.size() << " level " << static_cast<int>(level);
+    }
   }
 }
 

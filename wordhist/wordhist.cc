@@ -1,5 +1,9 @@
 #include "wordhist/wordhist.h"
 
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
 #include "common/stop.h"
 #include "common/text_input.h"
 #include "common/text_output.h"
@@ -8,6 +12,24 @@
 
 namespace etudes::wordhist {
 
+namespace {
+
+// Feeds the text to the counter up to its end or its first Ctrl-Z, in large
+// blocks read to an aligned place (the system copies to such a place faster).
+void count_words(TextInput& text, WordCounter& counter) {
+  constexpr std::size_t kBlock = 1 << 18;
+  std::unique_ptr<char[]> storage(new char[kBlock + 64]);
+  char* block = storage.get() + (64 - reinterpret_cast<std::uintptr_t>(storage.get()) % 64) % 64;
+  for (std::size_t got; (got = text.read_bytes(block, kBlock)) > 0;) {
+    const void* ctrl_z = std::memchr(block, TextInput::kCtrlZ, got);
+    const std::size_t n = ctrl_z ? static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - block) : got;
+    counter.feed({block, n});
+    if (ctrl_z) return;
+  }
+}
+
+}  // namespace
+
 int run(Io& io) {
   int error = 0;
   std::unique_ptr<ByteSource> source = io.files.open_read(kTextFile, &error);
@@ -15,7 +37,7 @@ int run(Io& io) {
   WordCounter counter;
   {
     TextInput text(std::move(source));
-    for (std::string_view piece = text.read_chunk(); !piece.empty(); piece = text.read_chunk()) counter.feed(piece);
+    count_words(text, counter);
     text.close();
   }
 
