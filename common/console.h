@@ -31,6 +31,9 @@ class Console {
   void write(std::string_view bytes) { out_.write(bytes); }
   void write_line(std::string_view bytes = {}) { out_.write_line(bytes); }
   void flush() { out_.flush(); }
+  // Passes the output on at least every `interval` while the program keeps
+  // writing (a console on a terminal, to show progress); see TextOutput.
+  void flush_output_every(std::chrono::milliseconds interval) { out_.set_flush_interval(interval); }
   // Drops buffered output that can no longer be written.
   void discard_output() { out_.discard(); }
   TextInput& in() { return in_; }

@@ -204,6 +204,7 @@ std::unique_ptr<Console> make_screen_console() {
   auto console = std::make_unique<ScreenConsole>(std::move(input), terminal_out);
   console->set_input(source);
   source->attach(console.get());
+  if (::isatty(kStdout) != 0) console->flush_output_every(kFlushInterval);
   return console;
 }
 

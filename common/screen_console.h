@@ -19,11 +19,17 @@
 // are edited like typed keys. While a graphics screen is
 // open, nothing typed is echoed (the text screen is not what is shown then).
 //
+// Output to a terminal is passed on at least every kFlushInterval while the
+// program keeps writing, so that what a program shows while it computes (a
+// counter put at the same place, say) moves; output to anything else is
+// written in blocks.
+//
 // KeyPressed: true when a typed key (or window key) is waiting or the input
 // has ended; the key stays unread. A poll that finds nothing waits a few
 // milliseconds for a key, so that a polling loop does not spin the processor.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "common/console.h"
@@ -33,5 +39,7 @@ namespace etudes {
 // The screen console over standard input and output (the process console of
 // ConsoleKind::kScreen, process_console.h).
 std::unique_ptr<Console> make_screen_console();
+
+inline constexpr std::chrono::milliseconds kFlushInterval{50};
 
 }  // namespace etudes

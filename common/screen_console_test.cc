@@ -4,10 +4,16 @@
 #include "common/screen_console.h"
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "testkit/e2e.h"
 #include "testkit/pty_session.h"
@@ -164,6 +170,20 @@ TEST_F(AtTheTerminal, ASignalPutsTheModeBack) {
 // In a KOI8-R locale the screen console shows the greeting in KOI8-R, and a
 // typed KOI8-R word arrives as code page 866 and is shown in KOI8-R again;
 // a typed sign that code page 866 lacks (the integral top) arrives as "?".
+// A program that keeps writing without reading: at the terminal its output
+// shows while it runs, not all at its end.
+TEST_F(AtTheTerminal, OutputShowsWhileTheProgramKeepsWriting) {
+  ASSERT_TRUE(session_.read_until("> "));
+  session_.type("count\r");
+  ASSERT_TRUE(session_.read_until("[count]5")) << session_.output();
+  ASSERT_TRUE(session_.read_until("\x1b[1;1H50")) << session_.output();
+  const auto early = std::chrono::steady_clock::now();
+  ASSERT_TRUE(session_.read_until("counted")) << session_.output();
+  const auto end = std::chrono::steady_clock::now();
+  // The probe writes for half a second after its 50th number.
+  EXPECT_GT(end - early, std::chrono::milliseconds(150)) << "the numbers came in one piece at the end";
+}
+
 TEST(ScreenConsoleAtAKoi8Terminal, ShowsAndReadsKoi8) {
   std::string dir = test_locale_dir("KOI8-R");
   if (dir.empty()) GTEST_SKIP() << "localedef cannot make ru_RU.KOI8-R here";
@@ -205,6 +225,42 @@ TEST(RedirectedInput, KeyPressedIsTrueForAWaitingByteOrTheEnd) {
   EXPECT_NE(r.out.find("> [poll]4\r\npressed\r\n> [x]1\r\n"), std::string::npos) << r.out;
   r = run_redirected("poll");
   EXPECT_NE(r.out.find("> [poll]4\r\npressed\r\n> []0\r\nend\r\n"), std::string::npos) << r.out;
+}
+
+// The pieces in which the probe's standard output, a pipe, arrives while it
+// reads `input` from another pipe.
+std::vector<std::string> output_pieces(const std::string& input) {
+  int to_probe[2], from_probe[2];
+  if (::pipe(to_probe) != 0 || ::pipe(from_probe) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(to_probe[0], 0);
+    ::dup2(from_probe[1], 1);
+    for (int fd : {to_probe[0], to_probe[1], from_probe[0], from_probe[1]}) ::close(fd);
+    ::execl(kProbe, kProbe, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(to_probe[0]);
+  ::close(from_probe[1]);
+  EXPECT_EQ(::write(to_probe[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+  ::close(to_probe[1]);
+  std::vector<std::string> pieces;
+  char buf[1 << 16];
+  for (ssize_t n; (n = ::read(from_probe[0], buf, sizeof buf)) > 0;) pieces.emplace_back(buf, static_cast<std::size_t>(n));
+  ::close(from_probe[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return pieces;
+}
+
+TEST(RedirectedOutput, ComesInBlocksNotAsItIsWritten) {
+  // The half second of counting reaches the pipe in one piece, when the
+  // probe next reads.
+  const std::vector<std::string> pieces = output_pieces("count\nquit\n");
+  auto counted = std::find_if(pieces.begin(), pieces.end(),
+                              [](const std::string& p) { return p.find("counted") != std::string::npos; });
+  ASSERT_NE(counted, pieces.end());
+  EXPECT_NE(counted->find("[count]5\r\n\r1\r2\r3"), std::string::npos) << *counted;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // A small program for the screen console's tests: clears the screen, greets
 // in code page 866, then reads lines and reports each as "[line]" and its
 // length. Some lines are commands: "poll" waits until KeyPressed is true,
-// "fail" ends with a run-time error stop, "quit" ends the run. With redirected
+// "fail" ends with a run-time error stop, "count" writes the numbers 1 to
+// 250 over one another at the top left, one every 2 ms, without reading, then
+// "counted", and "quit" ends the run. With redirected
 // input, an empty line at the end of the input ends the run too.
 #include <unistd.h>
 
@@ -24,6 +26,15 @@ int probe(etudes::Io& io) {
     console.write_line("[" + line + "]" + std::to_string(line.size()));
     if (line == "quit") return 0;
     if (line == "fail") etudes::runtime_error_stop(etudes::rt::kInvalidNumber);
+    if (line == "count") {
+      for (int i = 1; i <= 250; ++i) {
+        console.goto_xy(1, 1);
+        console.write(std::to_string(i));
+        ::usleep(2000);
+      }
+      console.write_line();
+      console.write_line("counted");
+    }
     if (line == "poll") {
       while (!console.key_pressed()) {
       }
