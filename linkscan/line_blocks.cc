@@ -65,14 +65,16 @@ std::size_t mark_sse2(const char* in, std::size_t words, const char lead[2], cha
                       std::uint64_t* lead_bits) {
   std::uint32_t* out = ends;
   const __m128i cr_byte = _mm_set1_epi8('\r');
-  const __m128i first = _mm_set1_epi8(lead[0]), second = _mm_set1_epi8(lead[1]);
+  const __m128i first = _mm_set1_epi8(lead[0]);
+  // The second byte is a letter: it matches in either case once 0x20 is set.
+  const __m128i fold = _mm_set1_epi8(0x20), second = _mm_set1_epi8(static_cast<char>(lead[1] | 0x20));
   for (std::size_t w = 0; w < words; ++w) {
     std::uint64_t c = 0, l = 0;
     for (std::size_t q = 0; q < 4; ++q) {
       const char* p = in + w * 64 + q * 16;
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
       const __m128i u = upper16(v);
-      const __m128i next = upper16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)));
+      const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), fold);
       if (upper != nullptr) _mm_storeu_si128(reinterpret_cast<__m128i*>(upper + w * 64 + q * 16), u);
       const auto cr16 = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr_byte)));
       const auto lead16 = static_cast<std::uint32_t>(
@@ -97,14 +99,16 @@ __attribute__((target("avx2,popcnt,bmi"))) std::size_t mark_avx2(const char* in,
                                                                  std::uint32_t* ends, std::uint64_t* lead_bits) {
   std::uint32_t* out = ends;
   const __m256i cr_byte = _mm256_set1_epi8('\r');
-  const __m256i first = _mm256_set1_epi8(lead[0]), second = _mm256_set1_epi8(lead[1]);
+  const __m256i first = _mm256_set1_epi8(lead[0]);
+  // The second byte is a letter: it matches in either case once 0x20 is set.
+  const __m256i fold = _mm256_set1_epi8(0x20), second = _mm256_set1_epi8(static_cast<char>(lead[1] | 0x20));
   for (std::size_t w = 0; w < words; ++w) {
     std::uint64_t c = 0, l = 0;
     for (std::size_t h = 0; h < 2; ++h) {
       const char* p = in + w * 64 + h * 32;
       const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
       const __m256i u = upper32(v);
-      const __m256i next = upper32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1)));
+      const __m256i next = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1)), fold);
       if (upper != nullptr) _mm256_storeu_si256(reinterpret_cast<__m256i*>(upper + w * 64 + h * 32), u);
       const auto cr32 = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr_byte)));
       const auto lead32 = static_cast<std::uint32_t>(

@@ -51,7 +51,7 @@ class LineBlocks {
   // The longest line kept: what a block carries is at most one more byte.
   static constexpr std::size_t kMaxCapacity = 255;
 
-  // Reads the rest of `in`. `lead` is the two-byte start to mark. When
+  // Reads the rest of `in`. `lead` is the two-byte start to mark (its second byte a letter). When
   // `upper` is given, each block is stored there upper-cased at the block's
   // own positions (upper_room() bytes); `before_block` runs before a block is
   // read and marked, so the caller can pass on what it built in `upper`.
