@@ -1,6 +1,7 @@
 // The picture in a terminal: encoding one whole picture as sixel and as a
 // kitty image at 1x, and the character mosaic with its texts at 80 x 24 and
-// 240 x 80 (goal: each well under 20 ms). Beside them two measures: how
+// 240 x 80 (goal: each well under 20 ms, elapsed: the times are wall-clock
+// time, since libchafa works on threads of its own). Beside them two measures: how
 // close each mosaic's symbols come to the picture (half blocks against all
 // block elements), and the bytes stepdraw sends a terminal of cells per
 // stroke, next to the whole first picture.
@@ -63,7 +64,7 @@ void BM_EncodeImage(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_EncodeImage)->Arg(static_cast<int>(PictureMode::kSixel))->Arg(static_cast<int>(PictureMode::kKitty))
-    ->Unit(benchmark::kMillisecond);
+    ->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A plotfx picture with its labels, as the cell frame makes it.
 void BM_CellMosaic(benchmark::State& state) {
@@ -72,8 +73,9 @@ void BM_CellMosaic(benchmark::State& state) {
   canvas.state().colour = 14;
   canvas.out_text(2, 471, "   0.000");
   canvas.out_text(573, 471, "   6.283");
-  const Placement p = fit_picture(PictureMode::kCells, {static_cast<int>(state.range(0)), static_cast<int>(state.range(1))});
-  Mosaic mosaic(SymbolSet::kHalfBlocks, ColourDepth::kTrue);
+  const SymbolSet symbols = static_cast<SymbolSet>(state.range(0));
+  const Placement p = fit_picture(PictureMode::kCells, {static_cast<int>(state.range(1)), static_cast<int>(state.range(2))});
+  Mosaic mosaic(symbols, ColourDepth::kTrue);
   for (auto _ : state) {
     std::vector<Cell> cells = mosaic.cells(canvas.pixels(), p.columns, p.rows);
     std::vector<CellChar> chars = place_text(canvas.shown_text(), canvas.pixels(), p);
@@ -81,7 +83,13 @@ void BM_CellMosaic(benchmark::State& state) {
     benchmark::DoNotOptimize(chars.data());
   }
 }
-BENCHMARK(BM_CellMosaic)->Args({80, 24})->Args({240, 80})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CellMosaic)
+    ->Args({static_cast<int>(SymbolSet::kBlocks), 80, 24})
+    ->Args({static_cast<int>(SymbolSet::kBlocks), 240, 80})
+    ->Args({static_cast<int>(SymbolSet::kHalfBlocks), 80, 24})
+    ->Args({static_cast<int>(SymbolSet::kHalfBlocks), 240, 80})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Which of the 8 x 8 dots of a cell a block element covers.
 std::array<bool, 64> coverage(char32_t c) {

@@ -3,7 +3,9 @@
 #include <chafa.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <thread>
 
 #include "gfx/canvas.h"
 #include "gfx/palette.h"
@@ -20,11 +22,6 @@ void put_rgb(std::uint8_t* out, std::uint32_t rgb) {
   out[1] = green_of(rgb);
   out[2] = blue_of(rgb);
   out[3] = 255;
-}
-
-// The picture at 640 x 480, in RGBA.
-void full_rgba(const std::uint8_t* pixels, std::uint8_t* out) {
-  for (int i = 0; i < kWidth * kHeight; ++i) put_rgb(out + 4 * i, kPalette[pixels[i] & 15]);
 }
 
 // Each output pixel the average of the screen pixels it covers (w <= 640,
@@ -66,6 +63,19 @@ void enlarge_into(const std::uint8_t* pixels, int k, RgbaImage* image) {
     }
     for (int i = 1; i < k; ++i) std::memcpy(row + i * stride, row, static_cast<std::size_t>(kWidth) * k * 4);
   }
+}
+
+// libchafa splits each picture into batches over its threads and waits for
+// the slowest; by default it starts one a processor, whose start-up, and on
+// a busy machine the wait for the last one to run, cost more than a picture
+// of this size gains from them. Four were the quickest, loaded or not.
+void use_few_threads() {
+  static const bool once = [] {
+    const int processors = static_cast<int>(std::thread::hardware_concurrency());
+    chafa_set_n_threads(std::clamp(processors, 1, 4));
+    return true;
+  }();
+  (void)once;
 }
 
 // Sequences that frame the images; the encoding itself is libchafa's. The
@@ -146,6 +156,7 @@ RgbaImage crop(const RgbaImage& image, int x, int y, int w, int h) {
 }
 
 std::string encode_image(PictureMode mode, const RgbaImage& image, int columns, int rows, int kitty_id) {
+  use_few_threads();
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_pixel_mode(config, pixel_mode(mode));
   if (mode == PictureMode::kSixel) {
@@ -177,25 +188,91 @@ std::string encode_image(PictureMode mode, const RgbaImage& image, int columns, 
   return out;
 }
 
-Mosaic::Mosaic(SymbolSet symbols, ColourDepth depth)
-    : symbols_(symbols), depth_(depth), rgba_(static_cast<std::size_t>(kWidth) * kHeight * 4) {}
+Mosaic::Mosaic(SymbolSet symbols, ColourDepth depth) : symbols_(symbols), depth_(depth) { use_few_threads(); }
 
 Mosaic::~Mosaic() {
   if (canvas_ != nullptr) chafa_canvas_unref(canvas_);
   if (config_ != nullptr) chafa_canvas_config_unref(config_);
 }
 
-std::vector<Cell> Mosaic::cells(const std::uint8_t* pixels, int columns, int rows) {
-  if (canvas_ == nullptr || columns != columns_ || rows != rows_) {
-    if (canvas_ != nullptr) chafa_canvas_unref(canvas_);
-    if (config_ != nullptr) chafa_canvas_config_unref(config_);
+namespace {
+
+// libchafa's cells are 8 x 8 of its pixels.
+constexpr int kDots = 8;
+
+// The picture pixels [from, to) that the dots of a row (or column) cover,
+// `dots` of them over `size` picture pixels: each at least one pixel, more
+// where the mosaic is smaller than the picture.
+std::vector<std::pair<int, int>> dot_spans(int dots, int size) {
+  std::vector<std::pair<int, int>> spans(static_cast<std::size_t>(dots));
+  for (int i = 0; i < dots; ++i) {
+    const int from = i * size / dots;
+    spans[static_cast<std::size_t>(i)] = {from, std::max(from + 1, (i + 1) * size / dots)};
+  }
+  return spans;
+}
+
+// The colour index of the picture's rectangle when it has one colour, else -1.
+int one_colour(const std::uint8_t* pixels, int x0, int x1, int y0, int y1) {
+  const std::uint8_t first = pixels[y0 * kWidth + x0] & 15;
+  for (int y = y0; y < y1; ++y) {
+    const std::uint8_t* row = pixels + y * kWidth;
+    for (int x = x0; x < x1; ++x) {
+      if ((row[x] & 15) != first) return -1;
+    }
+  }
+  return first;
+}
+
+}  // namespace
+
+void Mosaic::set_geometry(int columns, int rows) {
+  columns_ = columns;
+  rows_ = rows;
+  dot_columns_ = dot_spans(columns * kDots, kWidth);
+  dot_rows_ = dot_spans(rows * kDots, kHeight);
+}
+
+// The cell's 8 x 8 dots, each the average of the picture pixels it covers,
+// into the packed image at cell `slot`.
+void Mosaic::put_cell_dots(const std::uint8_t* pixels, int column, int row, int slot) {
+  const std::size_t stride = static_cast<std::size_t>(columns_) * kDots * 4;
+  std::uint8_t* out = &rgba_[static_cast<std::size_t>(slot / columns_) * kDots * stride +
+                             static_cast<std::size_t>(slot % columns_) * kDots * 4];
+  for (int dy = 0; dy < kDots; ++dy, out += stride) {
+    const auto [y0, y1] = dot_rows_[static_cast<std::size_t>(row * kDots + dy)];
+    for (int dx = 0; dx < kDots; ++dx) {
+      const auto [x0, x1] = dot_columns_[static_cast<std::size_t>(column * kDots + dx)];
+      int r = 0, g = 0, b = 0;
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+          const std::uint32_t c = kPalette[pixels[y * kWidth + x] & 15];
+          r += red_of(c);
+          g += green_of(c);
+          b += blue_of(c);
+        }
+      }
+      const int n = (y1 - y0) * (x1 - x0);
+      std::uint8_t* dot = out + dx * 4;
+      dot[0] = static_cast<std::uint8_t>(r / n);
+      dot[1] = static_cast<std::uint8_t>(g / n);
+      dot[2] = static_cast<std::uint8_t>(b / n);
+      dot[3] = 255;
+    }
+  }
+}
+
+// A canvas `rows` cells high and as wide as the mosaic; kept while the
+// packed cells fill as many rows.
+void Mosaic::ensure_canvas(int rows) {
+  if (canvas_ != nullptr && rows == canvas_rows_ && columns_ == canvas_columns_) return;
+  if (canvas_ != nullptr) chafa_canvas_unref(canvas_);
+  if (config_ == nullptr) {
     config_ = chafa_canvas_config_new();
-    chafa_canvas_config_set_geometry(config_, columns, rows);
     chafa_canvas_config_set_canvas_mode(config_, canvas_mode(depth_));
     chafa_canvas_config_set_dither_mode(config_, CHAFA_DITHER_MODE_NONE);
     chafa_canvas_config_set_preprocessing_enabled(config_, FALSE);
-    if (getenv("WF")) chafa_canvas_config_set_work_factor(config_, atof(getenv("WF")));
-      ChafaSymbolMap* map = chafa_symbol_map_new();
+    ChafaSymbolMap* map = chafa_symbol_map_new();
     if (symbols_ == SymbolSet::kHalfBlocks) {
       chafa_symbol_map_add_by_range(map, 0x2580, 0x2580);  // upper half
       chafa_symbol_map_add_by_range(map, 0x2584, 0x2584);  // lower half
@@ -207,26 +284,87 @@ std::vector<Cell> Mosaic::cells(const std::uint8_t* pixels, int columns, int row
     }
     chafa_canvas_config_set_symbol_map(config_, map);
     chafa_symbol_map_unref(map);
-    canvas_ = chafa_canvas_new(config_);
-    columns_ = columns;
-    rows_ = rows;
   }
-  full_rgba(pixels, rgba_.data());
-  chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), kWidth, kHeight, kWidth * 4);
-  std::vector<Cell> out(static_cast<std::size_t>(columns) * rows);
-  for (int y = 0; y < rows; ++y) {
-    for (int x = 0; x < columns; ++x) {
-      Cell& cell = out[static_cast<std::size_t>(y) * columns + x];
-      cell.symbol = chafa_canvas_get_char_at(canvas_, x, y);
-      int fg = 0, bg = 0;
-      if (depth_ == ColourDepth::kTrue) {
-        chafa_canvas_get_colors_at(canvas_, x, y, &fg, &bg);
+  chafa_canvas_config_set_geometry(config_, columns_, rows);
+  canvas_ = chafa_canvas_new(config_);
+  canvas_rows_ = rows;
+  canvas_columns_ = columns_;
+}
+
+Cell Mosaic::packed_cell(int slot) {
+  const int x = slot % columns_, y = slot / columns_;
+  Cell cell;
+  cell.symbol = chafa_canvas_get_char_at(canvas_, x, y);
+  int fg = 0, bg = 0;
+  if (depth_ == ColourDepth::kTrue) {
+    chafa_canvas_get_colors_at(canvas_, x, y, &fg, &bg);
+  } else {
+    chafa_canvas_get_raw_colors_at(canvas_, x, y, &fg, &bg);
+  }
+  cell.fg = static_cast<std::uint32_t>(std::max(fg, 0)) & 0xFFFFFF;
+  cell.bg = static_cast<std::uint32_t>(std::max(bg, 0)) & 0xFFFFFF;
+  return cell;
+}
+
+// Only the cells with more than one colour, and one cell of each colour
+// that fills whole cells, go through libchafa, packed one after the other
+// into a smaller image: most cells of a drawing are of one colour, and every
+// cell of one colour comes out as libchafa makes that colour's cell.
+std::vector<Cell> Mosaic::cells(const std::uint8_t* pixels, int columns, int rows) {
+  if (columns != columns_ || rows != rows_) set_geometry(columns, rows);
+  const std::size_t count = static_cast<std::size_t>(columns) * rows;
+  std::vector<int> slot(count);  // a packed cell, or -1 - a colour index
+  std::array<int, 16> colour_slot;
+  colour_slot.fill(-1);
+  int packed = 0;
+  for (int row = 0; row < rows; ++row) {
+    const int y0 = dot_rows_[static_cast<std::size_t>(row * kDots)].first;
+    const int y1 = dot_rows_[static_cast<std::size_t>(row * kDots + kDots - 1)].second;
+    for (int column = 0; column < columns; ++column) {
+      const int x0 = dot_columns_[static_cast<std::size_t>(column * kDots)].first;
+      const int x1 = dot_columns_[static_cast<std::size_t>(column * kDots + kDots - 1)].second;
+      const int colour = one_colour(pixels, x0, x1, y0, y1);
+      int& s = slot[static_cast<std::size_t>(row) * columns + column];
+      if (colour < 0) {
+        s = packed++;
       } else {
-        chafa_canvas_get_raw_colors_at(canvas_, x, y, &fg, &bg);
+        s = -1 - colour;
+        if (colour_slot[static_cast<std::size_t>(colour)] < 0) colour_slot[static_cast<std::size_t>(colour)] = -2;
       }
-      cell.fg = static_cast<std::uint32_t>(std::max(fg, 0)) & 0xFFFFFF;
-      cell.bg = static_cast<std::uint32_t>(std::max(bg, 0)) & 0xFFFFFF;
     }
+  }
+  for (int& s : colour_slot) {
+    if (s == -2) s = packed++;
+  }
+  const int packed_rows = (packed + columns - 1) / columns;
+  rgba_.assign(static_cast<std::size_t>(columns) * kDots * packed_rows * kDots * 4, 0);
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const int s = slot[static_cast<std::size_t>(row) * columns + column];
+      if (s >= 0) put_cell_dots(pixels, column, row, s);
+    }
+  }
+  // A cell of one colour: its dots are that colour wherever it is.
+  for (std::size_t colour = 0; colour < 16; ++colour) {
+    const int s = colour_slot[colour];
+    if (s < 0) continue;
+    const std::size_t stride = static_cast<std::size_t>(columns) * kDots * 4;
+    std::uint8_t* out = &rgba_[static_cast<std::size_t>(s / columns) * kDots * stride +
+                               static_cast<std::size_t>(s % columns) * kDots * 4];
+    for (int dy = 0; dy < kDots; ++dy, out += stride) {
+      for (int dx = 0; dx < kDots; ++dx) put_rgb(out + dx * 4, kPalette[colour]);
+    }
+  }
+  ensure_canvas(packed_rows);
+  chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), columns * kDots,
+                               packed_rows * kDots, columns * kDots * 4);
+  std::array<Cell, 16> colour_cell;
+  for (std::size_t colour = 0; colour < 16; ++colour) {
+    if (colour_slot[colour] >= 0) colour_cell[colour] = packed_cell(colour_slot[colour]);
+  }
+  std::vector<Cell> out(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i] = slot[i] >= 0 ? packed_cell(slot[i]) : colour_cell[static_cast<std::size_t>(-1 - slot[i])];
   }
   return out;
 }

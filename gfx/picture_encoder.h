@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/terminal_caps.h"
@@ -71,13 +72,23 @@ class Mosaic {
   ColourDepth depth() const { return depth_; }
 
  private:
+  void set_geometry(int columns, int rows);
+  void put_cell_dots(const std::uint8_t* pixels, int column, int row, int slot);
+  void ensure_canvas(int rows);
+  Cell packed_cell(int slot);
+
   SymbolSet symbols_;
   ColourDepth depth_;
   int columns_ = 0;
   int rows_ = 0;
+  // The picture pixels [first, second) each dot column and dot row covers.
+  std::vector<std::pair<int, int>> dot_columns_;
+  std::vector<std::pair<int, int>> dot_rows_;
   ChafaCanvasConfig* config_ = nullptr;
   ChafaCanvas* canvas_ = nullptr;
-  std::vector<std::uint8_t> rgba_;
+  int canvas_columns_ = 0;
+  int canvas_rows_ = 0;
+  std::vector<std::uint8_t> rgba_;  // the packed cells' dots
 };
 
 }  // namespace etudes::gfx
