@@ -147,8 +147,6 @@ class StdinSource : public ByteSource {
 
 }  // namespace
 
-bool locale_is_utf8() { return TerminalCharset::of_terminal().is_utf8(); }
-
 std::unique_ptr<ByteSink> make_stdout_sink() { return std::make_unique<StdoutSink>(); }
 
 std::unique_ptr<Console> make_plain_console() {

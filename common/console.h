@@ -62,9 +62,6 @@ void end_if_input_ended(Console& console, std::string_view message, int exit_cod
 // the input as typed lines, their echo shown on this console.
 std::unique_ptr<Console> make_plain_console();
 
-// Whether the terminal's character set is UTF-8 (charset.h: also with no
-// locale set).
-bool locale_is_utf8();
 // Standard output; code page 866 is shown in the terminal's character set
 // when it is a terminal.
 std::unique_ptr<ByteSink> make_stdout_sink();

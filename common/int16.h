@@ -17,6 +17,5 @@ constexpr i16 wrap16(std::int64_t v) {
 constexpr i16 add16(i16 a, i16 b) { return wrap16(std::int64_t{a} + b); }
 constexpr i16 sub16(i16 a, i16 b) { return wrap16(std::int64_t{a} - b); }
 constexpr i16 mul16(i16 a, i16 b) { return wrap16(std::int64_t{a} * b); }
-constexpr i16 neg16(i16 a) { return wrap16(-std::int64_t{a}); }
 
 }  // namespace etudes

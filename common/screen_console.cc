@@ -171,13 +171,12 @@ class ScreenConsole : public Console {
       : Console(std::move(in), make_stdout_sink()), terminal_out_(terminal_out) {}
 
   void clr_scr() override {
-    if (terminal_out_) write("\x1b[H\x1b[2J");
+    if (terminal_out_) write(kClearScreenSequence);
   }
 
   void goto_xy(int column, int row) override {
     if (!terminal_out_) return Console::goto_xy(column, row);
-    if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
-    write("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+    write(cursor_sequence(column, row));
   }
 
   bool key_pressed() override {
@@ -194,6 +193,11 @@ class ScreenConsole : public Console {
 };
 
 }  // namespace
+
+std::string cursor_sequence(int column, int row) {
+  if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return {};
+  return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
+}
 
 std::unique_ptr<Console> make_screen_console() {
   const bool terminal_in = ::isatty(kStdin) != 0 && enter_raw_mode(kStdin);

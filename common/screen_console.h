@@ -31,10 +31,18 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "common/console.h"
 
 namespace etudes {
+
+// ClrScr and GotoXY as a terminal takes them: the screen cleared with the
+// cursor at the top left, and the cursor moved to a position of the 80 x 25
+// screen (nothing for a position outside it).
+inline constexpr std::string_view kClearScreenSequence = "\x1b[H\x1b[2J";
+std::string cursor_sequence(int column, int row);
 
 // The screen console over standard input and output (the process console of
 // ConsoleKind::kScreen, process_console.h).

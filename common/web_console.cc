@@ -9,6 +9,7 @@
 #include "common/input_wait.h"
 #include "common/line_editor.h"
 #include "common/restore.h"
+#include "common/screen_console.h"
 #include "common/stop.h"
 #include "common/terminal.h"
 
@@ -46,7 +47,6 @@ namespace etudes {
 
 namespace {
 
-constexpr int kScreenColumns = 80, kScreenRows = 25;
 constexpr int kIdlePollMs = 5;
 constexpr char kCtrlC = 3;
 
@@ -155,13 +155,12 @@ class PageConsole : public Console {
       : Console(std::move(in), std::make_unique<PageSink>()), kind_(kind) {}
 
   void clr_scr() override {
-    if (kind_ == ConsoleKind::kScreen) write("\x1b[H\x1b[2J");
+    if (kind_ == ConsoleKind::kScreen) write(kClearScreenSequence);
   }
 
   void goto_xy(int column, int row) override {
     if (kind_ != ConsoleKind::kScreen) return Console::goto_xy(column, row);
-    if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return;
-    write("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+    write(cursor_sequence(column, row));
   }
 
   bool key_pressed() override {
