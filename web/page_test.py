@@ -12,6 +12,7 @@ when the page is not built or the browser, its driver or selenium is missing.
 import argparse
 import base64
 import os
+import random
 import re
 import shutil
 import struct
@@ -401,6 +402,48 @@ class PageTest(unittest.TestCase):
         # Ctrl-C ends a run as at a terminal.
         self.terminal_input().send_keys(self.Keys.CONTROL, "c")
         self.assertEqual(self.wait_for_end(), 130)
+
+
+    def test_stop_ends_a_knapsack_computing(self):
+        # Weights equal to the values, with six decimals: the exact engine
+        # gives way and the step-by-step search runs for minutes. Stop ends
+        # the run at once, and the page goes on working.
+        rng = random.Random(1)
+        weights = " ".join("0.%06d" % rng.randint(1, 999999) for _ in range(100))
+        data = ("100\r\n%s\r\n%s\r\n" % (weights, weights)).encode()
+        folder = tempfile.mkdtemp(prefix="etudes-files-")
+        try:
+            upload = os.path.join(folder, "rukzak.dat")
+            with open(upload, "wb") as f:
+                f.write(data)
+            self.open("knapsack")
+            self.wait_for_end()
+            self.driver.find_element(
+                self.By.CSS_SELECTOR, '.file[data-name="rukzak.dat"] input[type=file]').send_keys(upload)
+            self.wait_for(lambda: self.page_file("knapsack", "rukzak.dat") == data, "the upload arrives")
+        finally:
+            shutil.rmtree(folder)
+        self.driver.find_element(self.By.ID, "run").click()
+        self.wait_for(lambda: self.state("running"), "the run starts")
+        time.sleep(1.5)
+        self.assertTrue(self.state("running"))
+        self.assertEqual(self.state("output"), "")  # no result yet
+        stop = self.driver.find_element(self.By.ID, "stop")
+        stopped_at = time.monotonic()
+        stop.click()
+        self.wait_for(lambda: not self.state("running"), "the run ends", timeout=1)
+        self.assertLess(time.monotonic() - stopped_at, 1)
+        self.assertEqual(self.driver.find_element(self.By.ID, "status").text, "stopped")
+        self.assertFalse(stop.is_enabled())
+        self.assertIsNone(self.state("code"))
+        time.sleep(0.3)
+        self.assertEqual(self.state("output"), "")  # nothing more from the ended run
+        self.assertEqual(self.page_file("knapsack", "rukzak.dat"), data)
+        # The next program runs as usual.
+        _, code, left, _ = run_native("cmdrun", example_files("cmdrun"))
+        self.open("cmdrun")
+        self.assertEqual(self.wait_for_end(), code)
+        self.assertEqual(self.page_file("cmdrun", "output.txt"), left["output.txt"])
 
 
 def missing_tools():
