@@ -239,20 +239,26 @@ const canvas = $('screen');
 const context = canvas.getContext('2d', {alpha: false});
 const image = context.createImageData(WIDTH, HEIGHT);
 const imageWords = new Uint32Array(image.data.buffer);
-let colours = new Uint32Array(16);
+let colours = new Uint32Array(256);
 
 function clearScreen() {
   context.fillStyle = '#000';
   context.fillRect(0, 0, WIDTH, HEIGHT);
+  pendingFrame = null;
   canvas.classList.remove('closed');
   state.frames = 0;
 }
 
-// The palette as the words of an ImageData (bytes R, G, B, A in memory).
+// The palette as the words of an ImageData (bytes R, G, B, A in memory), one
+// word for every byte value a pixel can hold (the colour of its low four
+// bits), so that a frame is turned into the picture by one look-up a pixel.
 function openScreen(palette) {
-  const words = new Uint32Array(16);
+  const words = new Uint32Array(256);
   const bytes = new Uint8Array(words.buffer);
-  palette.forEach((rgb, i) => bytes.set([rgb >>> 16 & 255, rgb >>> 8 & 255, rgb & 255, 255], 4 * i));
+  for (let i = 0; i < 256; i++) {
+    const rgb = palette[i % palette.length];
+    bytes.set([rgb >>> 16 & 255, rgb >>> 8 & 255, rgb & 255, 255], 4 * i);
+  }
   colours = words;
   state.screenOpen = true;
   $('screen-area').hidden = false;
@@ -261,24 +267,35 @@ function openScreen(palette) {
   canvas.focus();
 }
 
-// Frames are painted at the display's pace: a frame that arrives before the
-// previous one was painted replaces it, so a program that presents while it
-// draws never makes the page fall behind.
+// A frame is painted as soon as it arrives, so a reply shows at the display's
+// next refresh. A reply usually brings two frames close together (the first
+// drawing after the wait, then the finished picture), so two paints are
+// allowed between display refreshes; frames beyond that wait for the next
+// refresh and only the latest of them is painted, so a program that presents
+// while it draws never makes the page fall behind.
+const PAINTS_PER_REFRESH = 2;
 let pendingFrame = null;
+let paintsThisRefresh = 0;
 
 function showFrame(pixels) {
-  if (pendingFrame === null) requestAnimationFrame(paintFrame);
   pendingFrame = pixels;
   state.frames++;
   if (state.lastKeyAt !== null) {
     state.frameKeys = {keys: state.keysSent, keyAt: state.lastKeyAt, arrived: performance.now() - state.lastKeyAt};
   }
+  if (paintsThisRefresh < PAINTS_PER_REFRESH) paintFrame();
+}
+
+function nextRefresh() {
+  paintsThisRefresh = 0;
+  if (pendingFrame !== null) paintFrame();
 }
 
 function paintFrame() {
   const pixels = pendingFrame;
   pendingFrame = null;
-  for (let i = 0; i < pixels.length; i++) imageWords[i] = colours[pixels[i] & 15];
+  if (paintsThisRefresh++ === 0) requestAnimationFrame(nextRefresh);
+  for (let i = 0; i < pixels.length; i++) imageWords[i] = colours[pixels[i]];
   context.putImageData(image, 0, 0);
   const key = state.frameKeys;
   if (key) {
