@@ -41,6 +41,14 @@ void set_echo(bool on) {
   ::tcsetattr(0, TCSANOW, &t);
 }
 
+termios g_quiet_saved;
+int g_quiet_fd = -1;
+
+// Async-signal-safe: a signal during the round puts the mode back.
+void restore_quiet_mode() {
+  if (g_quiet_fd >= 0) ::tcsetattr(g_quiet_fd, TCSANOW, &g_quiet_saved);
+}
+
 bool is_final_byte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
 bool is_parameter_byte(unsigned char b) { return b >= 0x20 && b <= 0x3F; }
 
@@ -87,6 +95,25 @@ void take_echo_again() {
 }
 
 void drop_echo() { g_echo_taken = 0; }
+
+bool enter_quiet_mode(int fd) {
+  termios mode;
+  if (::tcgetattr(fd, &mode) != 0) return false;
+  g_quiet_saved = mode;
+  g_quiet_fd = fd;
+  add_restorer(restore_quiet_mode);
+  mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  mode.c_cc[VMIN] = 0;
+  mode.c_cc[VTIME] = 0;
+  ::tcsetattr(fd, TCSANOW, &mode);
+  return true;
+}
+
+void leave_quiet_mode() {
+  restore_quiet_mode();
+  remove_restorer(restore_quiet_mode);
+  g_quiet_fd = -1;
+}
 
 void KeyDecoder::feed(std::string_view bytes, std::string* keys) {
   for (char c : bytes) feed_byte(static_cast<unsigned char>(c), keys);

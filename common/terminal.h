@@ -37,6 +37,14 @@ void give_echo_back();
 void take_echo_again();
 void drop_echo();
 
+// For a round of questions to the terminal `fd`: line editing and echo off
+// (the answers must be readable at once and must not be echoed), reads that
+// return at once, and the mode put back by leave_quiet_mode, or by the ways
+// out when a signal comes first. False (nothing changed) when fd is no
+// terminal.
+bool enter_quiet_mode(int fd);
+void leave_quiet_mode();
+
 // How long an ESC waits for the rest of a key sequence.
 constexpr int kEscapeTimeoutMs = 50;
 

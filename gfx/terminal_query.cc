@@ -1,14 +1,13 @@
 #include "gfx/terminal_query.h"
 
 #include <poll.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <vector>
 
-#include "common/restore.h"
+#include "common/terminal.h"
 
 namespace etudes::gfx {
 
@@ -41,35 +40,6 @@ std::vector<int> parameters(std::string_view params) {
   }
   if (any || !out.empty()) out.push_back(value);
   return out;
-}
-
-termios g_saved;
-int g_saved_fd = -1;
-
-// Async-signal-safe: a signal during the round puts the mode back.
-void restore_mode() {
-  if (g_saved_fd >= 0) ::tcsetattr(g_saved_fd, TCSANOW, &g_saved);
-}
-
-// Turns line editing and echo off for the round (the answers must be
-// readable at once and must not be echoed); false when fd is no terminal.
-bool quiet_mode(int fd) {
-  termios mode;
-  if (::tcgetattr(fd, &mode) != 0) return false;
-  g_saved = mode;
-  g_saved_fd = fd;
-  add_restorer(restore_mode);
-  mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
-  mode.c_cc[VMIN] = 0;
-  mode.c_cc[VTIME] = 0;
-  ::tcsetattr(fd, TCSANOW, &mode);
-  return true;
-}
-
-void put_mode_back() {
-  restore_mode();
-  remove_restorer(restore_mode);
-  g_saved_fd = -1;
 }
 
 bool write_all(int fd, std::string_view bytes) {
@@ -178,7 +148,7 @@ TerminalAnswers AnswerParser::finish() {
 
 TerminalAnswers ask_terminal(int fd, std::chrono::milliseconds deadline) {
   AnswerParser parser;
-  if (!quiet_mode(fd)) return parser.finish();
+  if (!enter_quiet_mode(fd)) return parser.finish();
   const auto end = std::chrono::steady_clock::now() + deadline;
   if (write_all(fd, terminal_queries())) {
     while (!parser.done()) {
@@ -195,7 +165,7 @@ TerminalAnswers ask_terminal(int fd, std::chrono::milliseconds deadline) {
       parser.feed({block, static_cast<std::size_t>(got)});
     }
   }
-  put_mode_back();
+  leave_quiet_mode();
   return parser.finish();
 }
 
