@@ -79,17 +79,15 @@ void use_few_threads() {
 }
 
 // Sequences that frame the images; the encoding itself is libchafa's. The
-// kitty image is transmitted under an id so that the next one replaces it,
-// asks for no answer (q=2) and leaves the cursor in place (C=1).
-ChafaTermInfo* image_term_info(int kitty_id) {
+// kitty image's first and last sequences are given (empty for a band in the
+// middle of the image).
+ChafaTermInfo* image_term_info(const std::string& kitty_begin, const std::string& kitty_end) {
   ChafaTermInfo* info = chafa_term_info_new();
-  std::string kitty_begin = "\x1b_Ga=T,f=%1,s=%2,v=%3,c=%4,r=%5,i=" + std::to_string(kitty_id) +
-                            ",q=2,C=1,m=1\x1b\\";
   const std::pair<ChafaTermSeq, std::string> seqs[] = {
       {CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q"},
       {CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\"},
       {CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1, kitty_begin},
-      {CHAFA_TERM_SEQ_END_KITTY_IMAGE, "\x1b_Gm=0\x1b\\"},
+      {CHAFA_TERM_SEQ_END_KITTY_IMAGE, kitty_end},
       {CHAFA_TERM_SEQ_BEGIN_KITTY_IMAGE_CHUNK, "\x1b_Gm=1;"},
       {CHAFA_TERM_SEQ_END_KITTY_IMAGE_CHUNK, "\x1b\\"},
       {CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE, "\x1b]1337;File=inline=1;width=%1;height=%2;preserveAspectRatio=0:"},
@@ -155,8 +153,71 @@ RgbaImage crop(const RgbaImage& image, int x, int y, int w, int h) {
   return part;
 }
 
+namespace {
+
+// The kitty image's first sequence: the whole image's format (32 bits a
+// pixel) and size, under an id so that the next one replaces it, asking for
+// no answer (q=2) and leaving the cursor in place (C=1).
+std::string kitty_begin(const RgbaImage& image, int columns, int rows, int kitty_id) {
+  return "\x1b_Ga=T,f=32,s=" + std::to_string(image.width) + ",v=" + std::to_string(image.height) +
+         ",c=" + std::to_string(columns) + ",r=" + std::to_string(rows) + ",i=" + std::to_string(kitty_id) +
+         ",q=2,C=1,m=1\x1b\\";
+}
+
+constexpr char kKittyEnd[] = "\x1b_Gm=0\x1b\\";
+
+// The cell rows [row0, row1) of a kitty image as libchafa writes them: the
+// pixels in chunks.
+std::string kitty_strip(const RgbaImage& image, int columns, int rows, int row0, int row1) {
+  const int cell_height = image.height / rows;
+  ChafaCanvasConfig* config = chafa_canvas_config_new();
+  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY);
+  chafa_canvas_config_set_geometry(config, columns, row1 - row0);
+  chafa_canvas_config_set_cell_geometry(config, image.width / columns, cell_height);
+  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
+                               image.bytes.data() + static_cast<std::size_t>(row0) * cell_height * stride,
+                               image.width, (row1 - row0) * cell_height, static_cast<gint>(stride));
+  ChafaTermInfo* info = image_term_info("", "");
+  GString* printed = chafa_canvas_print(canvas, info);
+  std::string out(printed->str, printed->len);
+  g_string_free(printed, TRUE);
+  chafa_term_info_unref(info);
+  chafa_canvas_unref(canvas);
+  chafa_canvas_config_unref(config);
+  return out;
+}
+
+// A kitty image is its pixels in base64, chunk after chunk, which libchafa
+// writes on one thread: bands of cell rows are written side by side, each by
+// libchafa, and joined as the chunks of one image (each chunk stands alone).
+std::string encode_kitty(const RgbaImage& image, int columns, int rows, int kitty_id) {
+  const int bands = std::clamp(rows, 1, 4);
+  std::vector<std::string> parts(static_cast<std::size_t>(bands));
+  auto write_band = [&](int k) {
+    parts[static_cast<std::size_t>(k)] = kitty_strip(image, columns, rows, k * rows / bands, (k + 1) * rows / bands);
+  };
+  std::vector<std::thread> threads;
+  for (int k = 1; k < bands; ++k) threads.emplace_back(write_band, k);
+  write_band(0);
+  for (std::thread& t : threads) t.join();
+  std::string out = kitty_begin(image, columns, rows, kitty_id);
+  std::size_t size = out.size() + sizeof kKittyEnd;
+  for (const std::string& part : parts) size += part.size();
+  out.reserve(size);
+  for (const std::string& part : parts) out += part;
+  out += kKittyEnd;
+  return out;
+}
+
+}  // namespace
+
 std::string encode_image(PictureMode mode, const RgbaImage& image, int columns, int rows, int kitty_id) {
   use_few_threads();
+  if (mode == PictureMode::kKitty) return encode_kitty(image, columns, rows, kitty_id);
   ChafaCanvasConfig* config = chafa_canvas_config_new();
   chafa_canvas_config_set_pixel_mode(config, pixel_mode(mode));
   if (mode == PictureMode::kSixel) {
@@ -178,7 +239,7 @@ std::string encode_image(PictureMode mode, const RgbaImage& image, int columns, 
   ChafaCanvas* canvas = chafa_canvas_new(config);
   chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, image.bytes.data(), image.width,
                                image.height, image.width * 4);
-  ChafaTermInfo* info = image_term_info(kitty_id);
+  ChafaTermInfo* info = image_term_info("", "");
   GString* printed = chafa_canvas_print(canvas, info);
   std::string out(printed->str, printed->len);
   g_string_free(printed, TRUE);

@@ -11,9 +11,10 @@
 //   cursor at the image's top left cell; the image's pixels are sent as they
 //   are (a sixel image must be whole bands high, any other whole cells). A
 //   kitty image carries `kitty_id`, asks for no answer and leaves the cursor
-//   where it was.
-// - Mosaic: one symbol and two colours per cell; the colours are 0xRRGGBB in
-//   24-bit colour, else the terminal's colour numbers (0-255, or 0-15).
+//   where it was; it is written in bands of cell rows on threads of its own.
+// - Mosaic: one symbol and two colours per cell, libchafa's choice for the
+//   cell's pixels; the colours are 0xRRGGBB in 24-bit colour, else the
+//   terminal's colour numbers (0-255, or 0-15).
 #pragma once
 
 #include <cstdint>
