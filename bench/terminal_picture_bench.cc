@@ -23,6 +23,7 @@
 #include "gfx/palette.h"
 #include "gfx/picture_encoder.h"
 #include "gfx/picture_fit.h"
+#include "gfx/screen.h"
 #include "gfx/text_cells.h"
 #include "stepdraw/stepdraw.h"
 #include "testkit/memory_io.h"
@@ -200,7 +201,7 @@ void BM_StepdrawCellBytes(benchmark::State& state) {
     ::dup2(slave, 1);
     ::setenv("TERM", "xterm-256color", 1);
     ::setenv("COLORTERM", "truecolor", 1);
-    ::setenv("ETUDES_SCREEN", "cells", 1);
+    use_screens({[](const Canvas& canvas) { return open_terminal_screen(canvas, TerminalChoice::kCells); }, ""});
     std::string shown;
     Console console(std::make_unique<SlowEnters>(), std::make_unique<StringSink>(&shown));
     MemoryFiles files;
