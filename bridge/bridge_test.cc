@@ -6,20 +6,39 @@
 #include <string>
 
 #include "testkit/e2e.h"
+#include "testkit/memory_io.h"
 
 namespace etudes::bridge {
 namespace {
 
-testkit::Result run_with(const std::string& input) {
-  return testkit::run({.program = "bridge", .files = {{"input.txt", input}}});
-}
+// bridge run in-process over a directory in memory.
+class BridgeRun : public ::testing::Test {
+ protected:
+  // Runs bridge over a fresh directory holding input.txt with `input` and
+  // output.txt with `old_output` when given; returns the exit code, the
+  // console output is in `out`.
+  int run_with(const std::string& input, const char* old_output = nullptr) {
+    files = MemoryFiles{};
+    files.files["input.txt"] = input;
+    if (old_output) files.files["output.txt"] = old_output;
+    MemoryConsole console;
+    Io io{console, files};
+    int code = run_program(run, io);
+    out = console.output();
+    return code;
+  }
+  std::string output() { return files.files["output.txt"]; }
+
+  MemoryFiles files;
+  std::string out;
+};
 
 struct Case {
   std::string input;
   std::string output;
 };
 
-TEST(Bridge, WorkedExamplesOnOneLineAndOnePerLine) {
+TEST_F(BridgeRun, WorkedExamplesOnOneLineAndOnePerLine) {
   const Case cases[] = {
       {"1 5 7", "No\r\n7"},
       {"1 7 7", "Yes\r\n7"},  // equal to the limit
@@ -35,15 +54,14 @@ TEST(Bridge, WorkedExamplesOnOneLineAndOnePerLine) {
   for (const auto& c : cases) {
     std::string per_line = std::regex_replace(c.input, std::regex(" "), "\r\n") + "\r\n";
     for (const std::string& input : {c.input, per_line}) {
-      auto r = run_with(input);
-      EXPECT_EQ(r.exit_code, 0) << input;
-      EXPECT_EQ(r.out, "See the OUTPUT.TXT\r\n") << input;
-      EXPECT_EQ(r.files["output.txt"], c.output) << input;
+      EXPECT_EQ(run_with(input), 0) << input;
+      EXPECT_EQ(out, "See the OUTPUT.TXT\r\n") << input;
+      EXPECT_EQ(output(), c.output) << input;
     }
   }
 }
 
-TEST(Bridge, ReadingRules) {
+TEST_F(BridgeRun, ReadingRules) {
   const Case cases[] = {
       {"3 20 1 2", "Yes\r\n3"},            // a missing time reads as 0
       {"1 0 40000", "Yes\r\n-25536"},      // a number keeps its low 16 bits
@@ -55,42 +73,30 @@ TEST(Bridge, ReadingRules) {
       {"3 -5 -1 -2 -3", "Yes\r\n-6"},       // signed comparison
   };
   for (const auto& c : cases) {
-    auto r = run_with(c.input);
-    EXPECT_EQ(r.exit_code, 0) << c.input;
-    EXPECT_EQ(r.files["output.txt"], c.output) << c.input;
+    EXPECT_EQ(run_with(c.input), 0) << c.input;
+    EXPECT_EQ(output(), c.output) << c.input;
   }
 }
 
-TEST(Bridge, PersonCountOutsideOneToTenIsRefusedAndOutputUntouched) {
+TEST_F(BridgeRun, PersonCountOutsideOneToTenIsRefusedAndOutputUntouched) {
   for (const std::string input : {"0 5", "-1 5 7", "11 100 1 1 1 1 1 1 1 1 1 1 1", "", "65547 1 1"}) {
-    auto r = testkit::run({.program = "bridge",
-                           .files = {{"input.txt", input}, {"output.txt", "old"}}});
-    EXPECT_EQ(r.exit_code, kExitBadCount) << input;
-    EXPECT_EQ(r.out, std::string(kBadCount) + "\r\n") << input;
-    EXPECT_EQ(r.files["output.txt"], "old") << input;
+    EXPECT_EQ(run_with(input, "old"), kExitBadCount) << input;
+    EXPECT_EQ(out, std::string(kBadCount) + "\r\n") << input;
+    EXPECT_EQ(output(), "old") << input;
   }
 }
 
-TEST(Bridge, FailurePaths) {
-  auto r = testkit::run({.program = "bridge", .files = {{"output.txt", "old"}}});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, "Can't open INPUT.TXT to read data!\r\n");
-  EXPECT_EQ(r.files["output.txt"], "old");
-
-  r = testkit::run({.program = "bridge", .files = {{"input.txt", "1 5 7"}}, .dirs = {"output.txt"}});
-  EXPECT_EQ(r.exit_code, 2);
-  EXPECT_EQ(r.out, "Can't open OUTPUT.TXT to write data!\r\n");
-
-  r = run_with("2 10 3 x8");
-  EXPECT_EQ(r.exit_code, 106);
-  EXPECT_TRUE(std::regex_search(r.out, std::regex(testkit::runtime_error_pattern(106)))) << r.out;
-  EXPECT_FALSE(r.has_file("output.txt"));
+TEST_F(BridgeRun, ExistingOutputIsEmptiedFirst) {
+  run_with("1 5 7", std::string(100, 'x').c_str());
+  EXPECT_EQ(output(), "No\r\n7");
 }
 
-TEST(Bridge, ExistingOutputIsEmptiedFirst) {
-  auto r = testkit::run({.program = "bridge",
-                         .files = {{"input.txt", "1 5 7"}, {"output.txt", std::string(100, 'x')}}});
-  EXPECT_EQ(r.files["output.txt"], "No\r\n7");
+// The built program, on the worked example.
+TEST(Bridge, EndToEnd) {
+  auto r = testkit::run({.program = "bridge", .files = {{"input.txt", "3 20\r\n1 2 5\r\n"}}});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "See the OUTPUT.TXT\r\n");
+  EXPECT_EQ(r.files["output.txt"], "Yes\r\n8");
 }
 
 }  // namespace

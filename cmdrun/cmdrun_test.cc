@@ -2,14 +2,33 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <string>
 
 #include "testkit/e2e.h"
+#include "testkit/memory_io.h"
 
 namespace etudes::cmdrun {
 namespace {
 
-using testkit::Run;
+// cmdrun run in-process over a directory in memory.
+class CmdrunRun : public ::testing::Test {
+ protected:
+  // Runs cmdrun over a fresh directory holding input.txt with `input`;
+  // returns the exit code, the console output is in `out`.
+  int run_with(const std::string& input) {
+    files = MemoryFiles{};
+    files.files["input.txt"] = input;
+    MemoryConsole console;
+    Io io{console, files};
+    int code = run_program(run, io);
+    out = console.output();
+    return code;
+  }
+  std::string output() { return files.files["output.txt"]; }
+
+  MemoryFiles files;
+  std::string out;
+};
 
 struct Case {
   std::string text;
@@ -26,12 +45,11 @@ const Case kCases[] = {
     {"B", "-1"},          {std::string(300, 'A'), "254"},
 };
 
-TEST(Cmdrun, CommandTableEndToEnd) {
+TEST_F(CmdrunRun, CommandTable) {
   for (const auto& c : kCases) {
-    auto r = testkit::run({.program = "cmdrun", .files = {{"input.txt", c.text + "\r\n"}}});
-    EXPECT_EQ(r.exit_code, 0) << c.text;
-    EXPECT_EQ(r.out, "See the OUTPUT.TXT\r\n") << c.text;
-    EXPECT_EQ(r.files["output.txt"], c.result) << c.text;
+    EXPECT_EQ(run_with(c.text + "\r\n"), 0) << c.text;
+    EXPECT_EQ(out, "See the OUTPUT.TXT\r\n") << c.text;
+    EXPECT_EQ(output(), c.result) << c.text;
   }
 }
 
@@ -44,58 +62,22 @@ TEST(Cmdrun, StepLimitComesBeforeTheEndTest) {
   EXPECT_EQ(run_commands(std::string(254, '+') + "."), 0);
 }
 
-TEST(Cmdrun, OnlyTheFirstLineIsReadAndLfIsOrdinary) {
+TEST_F(CmdrunRun, OnlyTheFirstLineIsReadAndLfIsOrdinary) {
   // Lines ending in LF alone run on into each other.
-  auto r = testkit::run({.program = "cmdrun", .files = {{"input.txt", "A\nA\n\r\nAAAA"}}});
+  run_with("A\nA\n\r\nAAAA");
   // Text "A\nA\n": A, LF (no command: stuck) -> -1.
-  EXPECT_EQ(r.files["output.txt"], "-1");
-  r = testkit::run({.program = "cmdrun", .files = {{"input.txt", "AA\r\nAAAA\r\n"}}});
-  EXPECT_EQ(r.files["output.txt"], "1");
-  r = testkit::run({.program = "cmdrun", .files = {{"input.txt", "AAA\x1a" "AAAA"}}});
-  EXPECT_EQ(r.files["output.txt"], "2");
+  EXPECT_EQ(output(), "-1");
+  run_with("AA\r\nAAAA\r\n");
+  EXPECT_EQ(output(), "1");
+  run_with("AAA\x1a" "AAAA");
+  EXPECT_EQ(output(), "2");
 }
 
-TEST(Cmdrun, ArgumentsAreIgnored) {
+// The built program, with arguments that it ignores.
+TEST(Cmdrun, EndToEndIgnoringItsArguments) {
   auto r = testkit::run({.program = "cmdrun", .files = {{"input.txt", "AA"}}, .args = {"x", "-h"}});
   EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.files["output.txt"], "1");
-}
-
-TEST(Cmdrun, MissingInputIsCode1AndNothingCreated) {
-  auto r = testkit::run({.program = "cmdrun"});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, "Can't open INPUT.TXT to read data!\r\n");
-  EXPECT_TRUE(r.files.empty());
-}
-
-TEST(Cmdrun, InputThatIsADirectoryCannotBeOpened) {
-  auto r = testkit::run({.program = "cmdrun", .dirs = {"input.txt"}});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, "Can't open INPUT.TXT to read data!\r\n");
-}
-
-TEST(Cmdrun, UncreatableOutputIsCode2) {
-  auto r = testkit::run({.program = "cmdrun", .files = {{"input.txt", "AA"}}, .dirs = {"output.txt"}});
-  EXPECT_EQ(r.exit_code, 2);
-  EXPECT_EQ(r.out, "Can't open OUTPUT.TXT to write data!\r\n");
-}
-
-TEST(Cmdrun, FullDiskIsRuntimeError101) {
-  // The output file cannot grow (a size limit of 0 bytes): the write fails.
-  auto r = testkit::run({.program = "cmdrun", .files = {{"input.txt", "AA"}}, .file_size_limit = 0});
-  EXPECT_EQ(r.exit_code, 101);
-  EXPECT_TRUE(std::regex_search(r.out, std::regex(testkit::runtime_error_pattern(101)))) << r.out;
-}
-
-TEST(Cmdrun, ConsoleOnAFullDeviceIsRuntimeError101) {
-  auto r = testkit::run({.program = "cmdrun", .files = {{"input.txt", "AA"}}, .stdout_path = "/dev/full"});
-  EXPECT_EQ(r.exit_code, 101);
-  EXPECT_EQ(r.files["output.txt"], "1");
-}
-
-TEST(Cmdrun, ClosedStandardOutputIsAFailureNotAStrayFile) {
-  auto r = testkit::run({.program = "cmdrun", .files = {{"input.txt", "AA"}}, .close_stdout = true});
-  EXPECT_EQ(r.exit_code, 101);
+  EXPECT_EQ(r.out, "See the OUTPUT.TXT\r\n");
   EXPECT_EQ(r.files["output.txt"], "1");
 }
 

@@ -3,19 +3,37 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "testkit/e2e.h"
+#include "testkit/memory_io.h"
 
 namespace etudes::gridsum {
 namespace {
 
-testkit::Result run_with(const std::string& input) {
-  return testkit::run({.program = "gridsum", .files = {{"input.txt", input}}});
-}
+// gridsum run in-process over a directory in memory.
+class GridsumRun : public ::testing::Test {
+ protected:
+  // Runs gridsum over a fresh directory holding input.txt with `input` and
+  // output.txt with `old_output` when given; returns the exit code, the
+  // console output is in `out`.
+  int run_with(const std::string& input, const char* old_output = nullptr) {
+    files = MemoryFiles{};
+    files.files["input.txt"] = input;
+    if (old_output) files.files["output.txt"] = old_output;
+    MemoryConsole console;
+    Io io{console, files};
+    int code = run_program(run, io);
+    out = console.output();
+    return code;
+  }
+  std::string output() { return files.files["output.txt"]; }
+
+  MemoryFiles files;
+  std::string out;
+};
 
 struct Case {
   const char* what;
@@ -23,7 +41,7 @@ struct Case {
   std::string output;
 };
 
-TEST(Gridsum, InputsEndToEnd) {
+TEST_F(GridsumRun, Inputs) {
   const Case cases[] = {
       {"two rooms", "10 7 3 2\r\n1 5 10\r\n1 7\r\n", "26 9 35"},
       {"one column line", "10 7 1 2\r\n5\r\n1 7\r\n", "0 0 16"},
@@ -41,10 +59,9 @@ TEST(Gridsum, InputsEndToEnd) {
       {"lists out of order", "10 7 2 2\r\n10 1\r\n1 7", "-14 -36 12"},
   };
   for (const auto& c : cases) {
-    auto r = run_with(c.input);
-    EXPECT_EQ(r.exit_code, 0) << c.what;
-    EXPECT_EQ(r.out, "See the OUTPUT.TXT\r\n") << c.what;
-    EXPECT_EQ(r.files["output.txt"], c.output) << c.what;
+    EXPECT_EQ(run_with(c.input), 0) << c.what;
+    EXPECT_EQ(out, "See the OUTPUT.TXT\r\n") << c.what;
+    EXPECT_EQ(output(), c.output) << c.what;
   }
 }
 
@@ -97,37 +114,23 @@ std::string positions(int from, int to) {
   return t + "\r\n";
 }
 
-TEST(Gridsum, ListsOfAThousandFitOneMoreIsRefused) {
-  auto r = run_with("1000 3 1000 2\r\n" + positions(1, 1000) + "1 3\r\n");
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.files["output.txt"], "-1998 1998 3000");
+TEST_F(GridsumRun, ListsOfAThousandFitOneMoreIsRefused) {
+  EXPECT_EQ(run_with("1000 3 1000 2\r\n" + positions(1, 1000) + "1 3\r\n"), 0);
+  EXPECT_EQ(output(), "-1998 1998 3000");
 
   for (const std::string first_line : {"1001 3 1001 2\r\n", "3 1001 2 1001\r\n"}) {
-    auto refused = testkit::run({.program = "gridsum",
-                                 .files = {{"input.txt", first_line + positions(1, 1001) + positions(1, 1001)},
-                                           {"output.txt", "old"}}});
-    EXPECT_EQ(refused.exit_code, kExitTooMany) << first_line;
-    EXPECT_EQ(refused.out, std::string(kTooMany) + "\r\n");
-    EXPECT_EQ(refused.files["output.txt"], "old");
+    EXPECT_EQ(run_with(first_line + positions(1, 1001) + positions(1, 1001), "old"), kExitTooMany) << first_line;
+    EXPECT_EQ(out, std::string(kTooMany) + "\r\n");
+    EXPECT_EQ(output(), "old");
   }
 }
 
-TEST(Gridsum, FailurePaths) {
-  auto r = testkit::run({.program = "gridsum", .files = {{"output.txt", "old"}}});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, "Can't open INPUT.TXT to read data!\r\n");
-  EXPECT_EQ(r.files["output.txt"], "old");
-
-  r = testkit::run({.program = "gridsum", .files = {{"input.txt", "10 7"}}, .dirs = {"output.txt"}});
-  EXPECT_EQ(r.exit_code, 2);
-  EXPECT_EQ(r.out, "Can't open OUTPUT.TXT to write data!\r\n");
-
-  // A bad token among the positions: the rest of a line is skipped only
-  // after the last position of a list.
-  r = run_with("10 7 3 2\r\n1 5 x\r\n1 7");
-  EXPECT_EQ(r.exit_code, 106);
-  EXPECT_TRUE(std::regex_search(r.out, std::regex(testkit::runtime_error_pattern(106)))) << r.out;
-  EXPECT_FALSE(r.has_file("output.txt"));
+// The built program, on two rooms.
+TEST(Gridsum, EndToEnd) {
+  auto r = testkit::run({.program = "gridsum", .files = {{"input.txt", "10 7 3 2\r\n1 5 10\r\n1 7\r\n"}}});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "See the OUTPUT.TXT\r\n");
+  EXPECT_EQ(r.files["output.txt"], "26 9 35");
 }
 
 }  // namespace

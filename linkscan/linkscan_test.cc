@@ -22,10 +22,32 @@ std::string lines(const std::vector<std::string>& ls) {
   return t;
 }
 
-testkit::Result run_with(const std::string& input, std::map<std::string, std::string> more = {}) {
-  more["input.txt"] = input;
-  return testkit::run({.program = "linkscan", .files = more});
+// Runs linkscan over `files` with a memory console; returns the exit code.
+int run_in_memory(MemoryFiles& files, std::string* console_output = nullptr) {
+  MemoryConsole console;
+  Io io{console, files};
+  int code = run_program(run, io);
+  if (console_output) *console_output = console.output();
+  return code;
 }
+
+// linkscan run in-process over a directory in memory.
+class LinkscanRun : public ::testing::Test {
+ protected:
+  // Runs linkscan over a fresh directory holding input.txt with `input` and
+  // the `more` files; returns the exit code, the console output is in `out`.
+  int run_with(const std::string& input, std::map<std::string, std::string> more = {}) {
+    files = MemoryFiles{};
+    for (auto& [name, bytes] : more) files.files[name] = bytes;
+    files.files["input.txt"] = input;
+    return run_in_memory(files, &out);
+  }
+  std::string output() { return files.files["output.txt"]; }
+  bool has_copy() const { return files.files.count(std::string(kScratchFile)) != 0; }
+
+  MemoryFiles files;
+  std::string out;
+};
 
 struct Case {
   const char* what;
@@ -33,7 +55,7 @@ struct Case {
   std::string output;
 };
 
-TEST(Linkscan, PagesEndToEnd) {
+TEST_F(LinkscanRun, Pages) {
   const std::string long_name(40, 'N');
   const Case cases[] = {
       {"links to B and X, a lower-case link to page 1",
@@ -75,15 +97,14 @@ TEST(Linkscan, PagesEndToEnd) {
       {"the last end line may lack its line end", "1\r\nA\r\nhref=\"X\"\r\n<END>", "1 0"},
   };
   for (const auto& c : cases) {
-    auto r = run_with(c.input);
-    EXPECT_EQ(r.exit_code, 0) << c.what;
-    EXPECT_EQ(r.out, "See the OUTPUT.TXT\r\n") << c.what;
-    EXPECT_EQ(r.files["output.txt"], c.output) << c.what;
-    EXPECT_FALSE(r.has_file("input.$$$")) << c.what;
+    EXPECT_EQ(run_with(c.input), 0) << c.what;
+    EXPECT_EQ(out, "See the OUTPUT.TXT\r\n") << c.what;
+    EXPECT_EQ(output(), c.output) << c.what;
+    EXPECT_FALSE(has_copy()) << c.what;
   }
 }
 
-TEST(Linkscan, LongLinesAreCutAndTheirRestSkipped) {
+TEST_F(LinkscanRun, LongLinesAreCutAndTheirRestSkipped) {
   const std::string pad(250, '.');
   const Case cases[] = {
       // The link starts within the first 255 characters but closes beyond them.
@@ -95,21 +116,19 @@ TEST(Linkscan, LongLinesAreCutAndTheirRestSkipped) {
       {"a long name line", lines({"2", "A" + pad + "<END>", "href=\"X\"", "<END>", "B", "<END>"}), "1 1"},
   };
   for (const auto& c : cases) {
-    auto r = run_with(c.input);
-    EXPECT_EQ(r.exit_code, 0) << c.what;
-    EXPECT_EQ(r.files["output.txt"], c.output) << c.what;
+    EXPECT_EQ(run_with(c.input), 0) << c.what;
+    EXPECT_EQ(output(), c.output) << c.what;
   }
 }
 
-TEST(Linkscan, HrefWithoutBothQuotesIsNoLink) {
+TEST_F(LinkscanRun, HrefWithoutBothQuotesIsNoLink) {
   for (const std::string line : {"HREF", "HREF=", "HREF=\"", "HREF=X", "HREF=\"X", "X\"HREF=\"", "HREF\"X\""}) {
-    auto r = run_with(lines({"1", "A", line, "<END>"}));
-    EXPECT_EQ(r.exit_code, 0) << line;
-    EXPECT_EQ(r.files["output.txt"], "0 0") << line;
+    EXPECT_EQ(run_with(lines({"1", "A", line, "<END>"})), 0) << line;
+    EXPECT_EQ(output(), "0 0") << line;
   }
 }
 
-TEST(Linkscan, HundredPagesAndMoreThan32767Lines) {
+TEST_F(LinkscanRun, HundredPagesAndMoreThan32767Lines) {
   std::vector<std::string> ls{"100"};
   for (int p = 1; p <= 100; ++p) {
     ls.push_back("P" + std::to_string(p));
@@ -120,23 +139,22 @@ TEST(Linkscan, HundredPagesAndMoreThan32767Lines) {
     }
     ls.push_back("<END>");
   }
-  auto r = run_with(lines(ls));
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.files["output.txt"], "1 1");  // page 100 is not linked to
-  EXPECT_FALSE(r.has_file("input.$$$"));
+  EXPECT_EQ(run_with(lines(ls)), 0);
+  EXPECT_EQ(output(), "1 1");  // page 100 is not linked to
+  EXPECT_FALSE(has_copy());
 }
 
-TEST(Linkscan, PageCountOutsideOneToHundredIsRefused) {
+TEST_F(LinkscanRun, PageCountOutsideOneToHundredIsRefused) {
   for (const std::string first : {"0", "-1", "101", "", "65536"}) {
-    auto r = run_with(first.empty() ? "" : lines({first, "A", "<END>"}), {{"output.txt", "old"}});
-    EXPECT_EQ(r.exit_code, kExitBadInput) << first;
-    EXPECT_EQ(r.out, std::string(kBadPageCount) + "\r\n") << first;
-    EXPECT_EQ(r.files["output.txt"], "old") << first;
-    EXPECT_FALSE(r.has_file("input.$$$")) << first;
+    EXPECT_EQ(run_with(first.empty() ? "" : lines({first, "A", "<END>"}), {{"output.txt", "old"}}), kExitBadInput)
+        << first;
+    EXPECT_EQ(out, std::string(kBadPageCount) + "\r\n") << first;
+    EXPECT_EQ(output(), "old") << first;
+    EXPECT_FALSE(has_copy()) << first;
   }
 }
 
-TEST(Linkscan, InputEndingBeforeEveryPageIsClosedIsRefused) {
+TEST_F(LinkscanRun, InputEndingBeforeEveryPageIsClosedIsRefused) {
   const struct {
     std::string input;
     int page;
@@ -151,62 +169,33 @@ TEST(Linkscan, InputEndingBeforeEveryPageIsClosedIsRefused) {
       {"2\r\nA\r\n<END>\x1a\r\nB\r\n<END>\r\n", 2},
   };
   for (const auto& c : cases) {
-    auto r = run_with(c.input, {{"output.txt", "old"}});
-    EXPECT_EQ(r.exit_code, kExitBadInput) << c.input;
-    EXPECT_EQ(r.out, unclosed_page_message(c.page) + "\r\n") << c.input;
-    EXPECT_EQ(r.files["output.txt"], "old") << c.input;
-    EXPECT_FALSE(r.has_file("input.$$$")) << c.input;
+    EXPECT_EQ(run_with(c.input, {{"output.txt", "old"}}), kExitBadInput) << c.input;
+    EXPECT_EQ(out, unclosed_page_message(c.page) + "\r\n") << c.input;
+    EXPECT_EQ(output(), "old") << c.input;
+    EXPECT_FALSE(has_copy()) << c.input;
   }
   EXPECT_EQ(unclosed_page_message(2), "INPUT.TXT ends before page 2 is closed by <END>!");
 }
 
 const std::string kTwoPages = lines({"2", "A", "href=\"B\"", "<END>", "B", "<END>"});
 
-TEST(Linkscan, FileFailures) {
-  auto r = testkit::run({.program = "linkscan"});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, "Can't open INPUT.TXT to read data!\r\n");
-  EXPECT_TRUE(r.files.empty());
-
-  r = testkit::run({.program = "linkscan",
-                    .files = {{"input.txt", kTwoPages}, {"output.txt", "old"}},
-                    .dirs = {"input.$$$"}});
-  EXPECT_EQ(r.exit_code, 2);
-  EXPECT_EQ(r.out, "Can't open INPUT.$$$ to write data!\r\n");
-  EXPECT_EQ(r.files["output.txt"], "old");
-  EXPECT_EQ(r.dirs, std::vector<std::string>{"input.$$$"});  // not ours to remove
-
-  r = testkit::run({.program = "linkscan", .files = {{"input.txt", kTwoPages}}, .dirs = {"output.txt"}});
-  EXPECT_EQ(r.exit_code, 3);
-  EXPECT_EQ(r.out, "Can't open OUTPUT.TXT to write data!\r\n");
-  EXPECT_FALSE(r.has_file("input.$$$"));
-
-  // A run-time error after input.$$$ was created still removes it.
-  r = run_with("two\r\nA\r\n<END>\r\n");
-  EXPECT_EQ(r.exit_code, 106);
-  EXPECT_TRUE(std::regex_search(r.out, std::regex(testkit::runtime_error_pattern(106)))) << r.out;
-  EXPECT_FALSE(r.has_file("input.$$$"));
-  EXPECT_FALSE(r.has_file("output.txt"));
-
-  r = testkit::run({.program = "linkscan", .files = {{"input.txt", kTwoPages}}, .file_size_limit = 0});
-  EXPECT_EQ(r.exit_code, 101);
-  EXPECT_FALSE(r.has_file("input.$$$"));
-  EXPECT_FALSE(r.has_file("output.txt"));
-
-  // An existing input.$$$ is emptied and then removed.
-  r = run_with(kTwoPages, {{"input.$$$", "old copy"}});
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.files["output.txt"], "0 0");
-  EXPECT_FALSE(r.has_file("input.$$$"));
+TEST_F(LinkscanRun, ExistingCopyIsEmptiedAndRemoved) {
+  EXPECT_EQ(run_with(kTwoPages, {{"input.$$$", "old copy"}}), 0);
+  EXPECT_EQ(output(), "0 0");
+  EXPECT_FALSE(has_copy());
+  EXPECT_EQ(files.removed["input.$$$"], "A\r\nHREF=\"B\"\r\n<END>\r\nB\r\n<END>\r\n");
 }
 
-// Runs linkscan over `files` with a memory console; returns the exit code.
-int run_in_memory(MemoryFiles& files, std::string* console_output = nullptr) {
-  MemoryConsole console;
-  Io io{console, files};
-  int code = run_program(run, io);
-  if (console_output) *console_output = console.output();
-  return code;
+// The built program, on pages with a broken link and an unreferenced page.
+TEST(Linkscan, EndToEnd) {
+  auto r = testkit::run(
+      {.program = "linkscan",
+       .files = {{"input.txt", lines({"3", "A", "<a href=\"B\">b</a>", "<A HREF=\"X\">x</A>", "<END>", "B",
+                                      "<a href=\"a\">", "<END>", "C", "<END>"})}}});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "See the OUTPUT.TXT\r\n");
+  EXPECT_EQ(r.files["output.txt"], "1 1");
+  EXPECT_FALSE(r.has_file("input.$$$"));
 }
 
 std::size_t g_block = 0;

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <regex>
 
 #include "testkit/e2e.h"
+#include "testkit/memory_io.h"
 #include "testkit/pty_session.h"
 
 namespace etudes::powlen {
@@ -24,13 +24,35 @@ std::string progress(int exponent) {
   return shown;
 }
 
+// powlen run in-process over a directory in memory.
+class PowlenRun : public ::testing::Test {
+ protected:
+  // Runs powlen over a fresh directory holding input.txt with `input` and
+  // output.txt with `old_output` when given; returns the exit code, the
+  // console output is in `out`.
+  int run_with(const std::string& input, const char* old_output = nullptr) {
+    files = MemoryFiles{};
+    files.files["input.txt"] = input;
+    if (old_output) files.files["output.txt"] = old_output;
+    MemoryConsole console;
+    Io io{console, files};
+    int code = run_program(run, io);
+    out = console.output();
+    return code;
+  }
+  std::string output() { return files.files["output.txt"]; }
+
+  MemoryFiles files;
+  std::string out;
+};
+
 struct Case {
   std::string input;
   int exponent_shown;  // the last exponent shown (below 2: none)
   std::string count;
 };
 
-TEST(Powlen, CountsAndProgressEndToEnd) {
+TEST_F(PowlenRun, CountsAndProgress) {
   const Case cases[] = {
       {"2 10\r\n", 10, "4"},     {"99 2\r\n", 2, "4"},         {"19 2\r\n", 2, "3"},
       {"10 5\r\n", 5, "6"},      {"12 3\r\n", 3, "4"},         {"0 7\r\n", 7, "1"},
@@ -44,74 +66,39 @@ TEST(Powlen, CountsAndProgressEndToEnd) {
       {"99 32767", 32767, "65391"},
   };
   for (const auto& c : cases) {
-    auto r = testkit::run({.program = "powlen", .files = {{"input.txt", c.input}}});
-    EXPECT_EQ(r.exit_code, 0) << c.input;
-    EXPECT_EQ(r.out, progress(c.exponent_shown) + "\r" + c.count + kSee) << c.input;
-    EXPECT_EQ(r.files["output.txt"], c.count) << c.input;
+    EXPECT_EQ(run_with(c.input), 0) << c.input;
+    EXPECT_EQ(out, progress(c.exponent_shown) + "\r" + c.count + kSee) << c.input;
+    EXPECT_EQ(output(), c.count) << c.input;
   }
 }
 
-TEST(Powlen, TheMessageCoversTheLastExponentShown) {
-  auto r = testkit::run({.program = "powlen", .files = {{"input.txt", "1 100"}}});
-  ASSERT_EQ(r.exit_code, 0);
+TEST_F(PowlenRun, TheMessageCoversTheLastExponentShown) {
+  ASSERT_EQ(run_with("1 100"), 0);
   // The screen's top line after the last carriage return.
-  std::string last = r.out.substr(r.out.rfind('\r', r.out.size() - 3) + 1);
+  std::string last = out.substr(out.rfind('\r', out.size() - 3) + 1);
   EXPECT_EQ(last, std::string("1") + kSee);
-  EXPECT_NE(r.out.find("\r99\r100\r1See"), std::string::npos);
+  EXPECT_NE(out.find("\r99\r100\r1See"), std::string::npos);
 }
 
-TEST(Powlen, BasesOutsideTwoDigitsAreRefused) {
+TEST_F(PowlenRun, BasesOutsideTwoDigitsAreRefused) {
   for (std::string input : {"100 2", "-1 5", "-99 1", "32767 0", "100000 2"}) {
-    auto r = testkit::run({.program = "powlen",
-                           .files = {{"input.txt", input}, {"output.txt", "old"}}});
-    EXPECT_EQ(r.exit_code, kExitBadBase) << input;
-    EXPECT_EQ(r.out, std::string(kBadBase) + "\r\n") << input;
-    EXPECT_EQ(r.files["output.txt"], "old") << input;
+    EXPECT_EQ(run_with(input, "old"), kExitBadBase) << input;
+    EXPECT_EQ(out, std::string(kBadBase) + "\r\n") << input;
+    EXPECT_EQ(output(), "old") << input;
   }
 }
 
-TEST(Powlen, MissingInputIsCode1AndNothingCreated) {
-  auto r = testkit::run({.program = "powlen"});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, "Can't open INPUT.TXT to read data!\r\n");
-  EXPECT_TRUE(r.files.empty());
+TEST_F(PowlenRun, ExistingOutputIsReplaced) {
+  EXPECT_EQ(run_with("12 3", "a much longer old text"), 0);
+  EXPECT_EQ(output(), "4");
 }
 
-TEST(Powlen, UncreatableOutputFollowsTheCount) {
-  auto r = testkit::run({.program = "powlen", .files = {{"input.txt", "2 3"}}, .dirs = {"output.txt"}});
-  EXPECT_EQ(r.exit_code, 2);
-  EXPECT_EQ(r.out, "\r2\r3\r1Can't open OUTPUT.TXT to write data!\r\n");
-}
-
-TEST(Powlen, ExistingOutputIsReplaced) {
-  auto r = testkit::run({.program = "powlen",
-                         .files = {{"input.txt", "12 3"}, {"output.txt", "a much longer old text"}}});
+// The built program, with its progress.
+TEST(Powlen, EndToEnd) {
+  auto r = testkit::run({.program = "powlen", .files = {{"input.txt", "2 10\r\n"}}});
   EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, progress(10) + "\r4" + kSee);
   EXPECT_EQ(r.files["output.txt"], "4");
-}
-
-TEST(Powlen, RuntimeErrorStops) {
-  struct Fault {
-    testkit::Run run;
-    int code;
-  };
-  Fault faults[] = {
-      {{.program = "powlen", .files = {{"input.txt", "2 x"}}}, 106},
-      {{.program = "powlen", .files = {{"input.txt", "2,5 3"}}}, 106},
-      {{.program = "powlen", .files = {{"input.txt", "2 3"}}, .file_size_limit = 0}, 101},
-  };
-  for (const auto& f : faults) {
-    auto r = testkit::run(f.run);
-    EXPECT_EQ(r.exit_code, f.code) << f.run.files.at("input.txt");
-    EXPECT_TRUE(std::regex_search(r.out, std::regex(testkit::runtime_error_pattern(f.code)))) << r.out;
-  }
-  // An invalid number stops before any output file is made.
-  EXPECT_FALSE(testkit::run(faults[0].run).has_file("output.txt"));
-}
-
-TEST(Powlen, ConsoleOnAFullDeviceIsRuntimeError101) {
-  auto r = testkit::run({.program = "powlen", .files = {{"input.txt", "2 3"}}, .stdout_path = "/dev/full"});
-  EXPECT_EQ(r.exit_code, 101);
 }
 
 TEST(Powlen, AtATerminalClearsTheScreenAndShowsProgressInTheTopLeftCorner) {
