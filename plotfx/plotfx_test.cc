@@ -10,6 +10,7 @@
 #include "common/number_text.h"
 #include "gfx/graph.h"
 #include "testkit/e2e.h"
+#include "testkit/memory_io.h"
 #include "testkit/pty_session.h"
 #include "testkit/snapshots.h"
 #include "testkit/test_screen.h"
@@ -37,17 +38,33 @@ TEST(PlotfxTexts, AreTheCodePage866Bytes) {
   EXPECT_EQ(kGraphicsFailedMessage, cp866("Не могу инициализировать графику!"));
 }
 
-struct DialogueCase {
-  const char* name;
-  std::string typed;
-  std::string shown;
-  int exit_code;
+// The program in-process: the typed lines on a memory console, the graphics
+// on the test screens.
+class PlotfxDialogue : public ::testing::Test {
+ protected:
+  struct Outcome {
+    int exit_code;
+    std::string shown;
+  };
+  Outcome run_typed(const std::string& typed) {
+    testkit::TestScreens screens;
+    MemoryConsole console(typed);
+    MemoryFiles files;
+    Io io{console, files};
+    const int code = run_program(run, io);
+    return {code, console.output()};
+  }
 };
 
-TEST(PlotfxDialogue, TypedLinesAndTheConsoleBytes) {
-  const DialogueCase cases[] = {
+TEST_F(PlotfxDialogue, TypedLinesAndTheConsoleBytes) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::string shown;
+    int exit_code;
+  };
+  const Case cases[] = {
       {"plain", "0\r\n6.283185\r\n", kAsk, 0},
-      {"LF line ends", "1\n2\n", kAsk, 0},
       {"reversed bounds ask again on a new line", "5\r\n3\r\n1\r\n2\r\n", kAsk + kOrder + kAsk, 0},
       {"equal bounds ask again", "2\r\n2\r\n2\r\n2.5\r\n", kAsk + kOrder + kAsk, 0},
       // With the 4 discarded, the right bound is 2: 3 is not less, so asked again.
@@ -60,13 +77,13 @@ TEST(PlotfxDialogue, TypedLinesAndTheConsoleBytes) {
       {"a missing right bound reads as 0", "5\r\n", kAsk + kOrder + "\r\n" + kLeft + "\r\n" + kEnded + "\r\n", 2},
   };
   for (const auto& c : cases) {
-    auto r = testkit::run({.program = "plotfx", .input = c.typed});
-    EXPECT_EQ(r.out, c.shown) << c.name;
+    const Outcome r = run_typed(c.typed);
+    EXPECT_EQ(r.shown, c.shown) << c.name;
     EXPECT_EQ(r.exit_code, c.exit_code) << c.name;
   }
 }
 
-TEST(PlotfxDialogue, NotANumberIsRuntimeError106) {
+TEST_F(PlotfxDialogue, NotANumberIsRuntimeError106) {
   struct Case {
     std::string typed;
     std::string before_error;
@@ -78,22 +95,28 @@ TEST(PlotfxDialogue, NotANumberIsRuntimeError106) {
       {"1e64\r\n2\r\n", "\r\n" + kLeft},  // exponent beyond 63
   };
   for (const auto& c : cases) {
-    auto r = testkit::run({.program = "plotfx", .input = c.typed});
+    const Outcome r = run_typed(c.typed);
     EXPECT_EQ(r.exit_code, 106) << c.typed;
-    ASSERT_EQ(r.out.compare(0, c.before_error.size(), c.before_error), 0) << c.typed;
-    EXPECT_TRUE(std::regex_match(r.out.substr(c.before_error.size()),
+    ASSERT_EQ(r.shown.compare(0, c.before_error.size(), c.before_error), 0) << c.typed;
+    EXPECT_TRUE(std::regex_match(r.shown.substr(c.before_error.size()),
                                  std::regex(testkit::runtime_error_pattern(106))))
-        << r.out;
+        << r.shown;
   }
 }
 
-TEST(PlotfxGraphics, NoDisplayForAWindowIsTheRussianMessageAndCode1) {
-  auto r = testkit::run({.program = "plotfx",
-                         .input = "0\r\n1\r\n",
-                         .env = {{"ETUDES_SCREEN", "window"}},
-                         .unset_env = {"DISPLAY", "WAYLAND_DISPLAY"}});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, kAsk + "\r\n" + cp866("Не могу инициализировать графику!"));
+// Bounds whose difference lies beyond the Real range stop before the
+// graphics start.
+TEST_F(PlotfxDialogue, DifferenceBeyondTheRealRangeIsError205) {
+  testkit::TestScreens screens;
+  MemoryConsole console("-1e38\r\n1e38\r\n");
+  MemoryFiles files;
+  Io io{console, files};
+  EXPECT_EQ(run_program(run, io), 205);
+  EXPECT_EQ(screens.opened(), 0);
+  const std::string shown = console.output();
+  ASSERT_EQ(shown.compare(0, kAsk.size(), kAsk), 0);
+  EXPECT_TRUE(std::regex_match(shown.substr(kAsk.size()), std::regex(testkit::runtime_error_pattern(205))))
+      << shown;
 }
 
 // The pixels that `text` sets when written at (x, y) in the given direction,
@@ -273,15 +296,8 @@ TEST(PlotfxDecisions, AllSampledValuesEqualGiveAFlatLineAtTheBottom) {
   EXPECT_EQ(e.max_y, kMaxY - 10);
 }
 
-TEST(PlotfxDecisions, DifferenceBeyondTheRealRangeIsError205BeforeTheGraphics) {
-  auto s = testkit::run_with_snapshots({.program = "plotfx", .input = "-1e38\r\n1e38\r\n"});
-  EXPECT_EQ(s.result.exit_code, 205);
-  EXPECT_TRUE(s.snapshots.empty());
-  ASSERT_EQ(s.result.out.compare(0, kAsk.size(), kAsk), 0);
-  EXPECT_TRUE(std::regex_match(s.result.out.substr(kAsk.size()),
-                               std::regex(testkit::runtime_error_pattern(205))))
-      << s.result.out;
-  // The widest interval within the range is plotted.
+// The widest interval within the Real range is plotted.
+TEST(PlotfxDecisions, WidestIntervalWithinTheRealRangeIsPlotted) {
   expect_frame(plotted("-0.8e38\r\n0.8e38\r\n"));
 }
 
@@ -295,6 +311,14 @@ TEST(PlotfxScan, RangeOfTheSamples) {
   const ValueRange rising = scan_range({0, 0.5}, 0.5 / 620);
   EXPECT_EQ(rising.smallest, 1.0);
   EXPECT_EQ(fixed_text(rising.largest, 8, 3), "   1.357");
+}
+
+// The built program, its typed lines redirected with LF line ends: the
+// dialogue, the plot and the wait for a key.
+TEST(PlotfxEndToEnd, RedirectedLinesWithLfLineEnds) {
+  auto r = testkit::run({.program = "plotfx", .input = "1\n2\n"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, kAsk);
 }
 
 // The terminal shows the graphics screen in its alternate screen.

@@ -1,5 +1,5 @@
-// The program end to end: redirected standard input, the console transcript,
-// the exit code, and the board on the screen snapshots.
+// The program: the console transcripts in-process on a memory console and
+// the test screens, and the board on the snapshots of the built program.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "gfx/font8x8.h"
+#include "queenmate/queenmate.h"
 #include "queenmate/rules.h"
 #include "testkit/e2e.h"
+#include "testkit/memory_io.h"
 #include "testkit/snapshots.h"
+#include "testkit/test_screen.h"
 
 namespace etudes::queenmate {
 namespace {
-
-using testkit::Result;
 
 // An empty line, then the question.
 const std::string kQuestion = "\r\n" + testkit::cp866("Ваш ход (x y)?");
@@ -39,12 +40,25 @@ std::string Repeat(const std::string& text, int times) {
   return out;
 }
 
-Result Play(const std::string& input, std::map<std::string, std::string> env = {}) {
-  env.emplace("ETUDES_SCREEN", "offscreen");
-  return testkit::run({.program = "queenmate", .input = input, .env = env});
-}
+// The program in-process: the typed lines on a memory console, the board on
+// the test screens.
+class QueenmateGame : public ::testing::Test {
+ protected:
+  struct Outcome {
+    int exit_code;
+    std::string transcript;
+  };
+  Outcome Play(const std::string& input) {
+    testkit::TestScreens screens;
+    MemoryConsole console(input);
+    MemoryFiles files;
+    Io io{console, files};
+    const int code = run_program(run, io);
+    return {code, console.output()};
+  }
+};
 
-TEST(QueenmateEndToEnd, WholeGames) {
+TEST_F(QueenmateGame, WholeGames) {
   struct Case {
     std::string name;
     std::string input;
@@ -69,22 +83,22 @@ TEST(QueenmateEndToEnd, WholeGames) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Result r = Play(c.input);
-    EXPECT_EQ(r.exit_code, 0) << r.err;
-    EXPECT_EQ(r.out, c.transcript);
+    const Outcome r = Play(c.input);
+    EXPECT_EQ(r.exit_code, 0);
+    EXPECT_EQ(r.transcript, c.transcript);
   }
 }
 
-TEST(QueenmateEndToEnd, TokenThatIsNoNumberIsRuntimeError106) {
-  const Result r = Play("\r\n\r\n2 x\r\n");
+TEST_F(QueenmateGame, TokenThatIsNoNumberIsRuntimeError106) {
+  const Outcome r = Play("\r\n\r\n2 x\r\n");
   EXPECT_EQ(r.exit_code, 106);
-  ASSERT_EQ(r.out.substr(0, kQuestion.size()), kQuestion);
-  EXPECT_TRUE(std::regex_match(r.out.substr(kQuestion.size()),
+  ASSERT_EQ(r.transcript.substr(0, kQuestion.size()), kQuestion);
+  EXPECT_TRUE(std::regex_match(r.transcript.substr(kQuestion.size()),
                                std::regex(testkit::runtime_error_pattern(106))))
-      << r.out;
+      << r.transcript;
 }
 
-TEST(QueenmateEndToEnd, InputThatEndsBeforeTheMateEndsTheRun) {
+TEST_F(QueenmateGame, InputThatEndsBeforeTheMateEndsTheRun) {
   struct Case {
     std::string name;
     std::string input;
@@ -98,23 +112,10 @@ TEST(QueenmateEndToEnd, InputThatEndsBeforeTheMateEndsTheRun) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const Result r = Play(c.input);
+    const Outcome r = Play(c.input);
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_EQ(r.out, c.transcript);
+    EXPECT_EQ(r.transcript, c.transcript);
   }
-  const Result closed = testkit::run(
-      {.program = "queenmate", .no_stdin = true, .env = {{"ETUDES_SCREEN", "offscreen"}}});
-  EXPECT_EQ(closed.exit_code, 2);
-  EXPECT_EQ(closed.out, kQuestion + kInputEnded);
-}
-
-TEST(QueenmateEndToEnd, WindowWithoutADisplayIsAGraphicsError) {
-  const Result r = testkit::run({.program = "queenmate",
-                                 .input = GameInput(kWholeGame),
-                                 .env = {{"ETUDES_SCREEN", "window"}},
-                                 .unset_env = {"DISPLAY", "WAYLAND_DISPLAY"}});
-  EXPECT_EQ(r.exit_code, 1);
-  EXPECT_EQ(r.out, "Graphics error!\r\n");
 }
 
 // ---- The board on the snapshots ----

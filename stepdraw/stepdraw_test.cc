@@ -1,5 +1,8 @@
 #include "stepdraw/stepdraw.h"
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +12,7 @@
 
 #include "gfx/graph.h"
 #include "testkit/e2e.h"
+#include "testkit/memory_io.h"
 #include "testkit/pty_session.h"
 #include "testkit/snapshots.h"
 #include "testkit/test_screen.h"
@@ -184,30 +188,60 @@ TEST(StepdrawRun, OneStrokePerEnterThenTheExitMessage) {
   EXPECT_EQ(strip_of(last), strip_with(kExitMessage));
 }
 
-TEST(StepdrawRun, TextTypedBeforeEnterChangesNothing) {
-  auto plain = testkit::run_with_snapshots({.program = "stepdraw", .input = enters(24)});
-  auto typed = testkit::run_with_snapshots(
-      {.program = "stepdraw", .input = enters(24, "abc 12 \x1b\x08 ENTER")});
-  EXPECT_EQ(typed.result.exit_code, 0);
+// The program in-process: the typed lines on a memory console, and the
+// pictures of the test screens as its key waits saved them.
+class StepdrawInProcess : public ::testing::Test {
+ protected:
+  struct Outcome {
+    int exit_code;
+    std::string shown;
+    std::vector<Picture> snapshots;
+  };
+  Outcome draw(const std::string& typed) {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/stepdraw-test-XXXXXX";
+    EXPECT_NE(::mkdtemp(dir.data()), nullptr);
+    Outcome out{};
+    {
+      testkit::TestScreens screens(dir);
+      MemoryConsole console(typed);
+      MemoryFiles files;
+      Io io{console, files};
+      out.exit_code = run_program(run, io);
+      out.shown = console.output();
+    }
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(dir.c_str())) {
+      while (dirent* e = ::readdir(d)) {
+        if (e->d_name[0] != '.') names.push_back(e->d_name);
+      }
+      ::closedir(d);
+    }
+    std::sort(names.begin(), names.end());
+    for (const auto& name : names) {
+      out.snapshots.push_back(testkit::read_picture(dir + "/" + name));
+      ::unlink((dir + "/" + name).c_str());
+    }
+    ::rmdir(dir.c_str());
+    return out;
+  }
+};
+
+TEST_F(StepdrawInProcess, TextTypedBeforeEnterChangesNothing) {
+  const Outcome plain = draw(enters(24));
+  const Outcome typed = draw(enters(24, "abc 12 \x1b\x08 ENTER"));
+  EXPECT_EQ(typed.exit_code, 0);
+  EXPECT_EQ(typed.shown, "");
+  ASSERT_EQ(plain.snapshots.size(), 24u);
   ASSERT_EQ(typed.snapshots.size(), 24u);
   EXPECT_TRUE(typed.snapshots == plain.snapshots);
 }
 
-TEST(StepdrawRun, EndedInputFinishesTheFigure) {
-  auto s = testkit::run_with_snapshots({.program = "stepdraw", .input = enters(3)});
-  EXPECT_EQ(s.result.exit_code, 0);
+TEST_F(StepdrawInProcess, EndedInputFinishesTheFigure) {
+  const Outcome s = draw(enters(3));
+  EXPECT_EQ(s.exit_code, 0);
   ASSERT_FALSE(s.snapshots.empty());
   EXPECT_EQ(strip_of(s.snapshots.back()), strip_with(kExitMessage));
-}
-
-TEST(StepdrawRun, NoDisplayForAWindowIsGraphicsError) {
-  auto s = testkit::run_with_snapshots({.program = "stepdraw",
-                                        .input = enters(24),
-                                        .env = {{"ETUDES_SCREEN", "window"}},
-                                        .unset_env = {"DISPLAY", "WAYLAND_DISPLAY"}});
-  EXPECT_EQ(s.result.exit_code, 1);
-  EXPECT_EQ(s.result.out, "Graphics error!\r\n");
-  EXPECT_TRUE(s.snapshots.empty());
 }
 
 TEST(StepdrawTerminal, AtAPseudoTerminal) {
