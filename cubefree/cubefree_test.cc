@@ -4,22 +4,44 @@
 
 #include <algorithm>
 #include <memory>
-#include <vector>
 #include <regex>
+#include <vector>
 
+#include "common/program.h"
 #include "testkit/e2e.h"
+#include "testkit/memory_io.h"
 
 namespace etudes::cubefree {
 namespace {
 
 const std::string kPrompt = testkit::cp866("Введите длину последовательности:");
 
+struct Outcome {
+  int exit_code;
+  std::string out;
+};
+
+// A run in memory with `typed` at the console.
+Outcome run_typed(const std::string& typed) {
+  MemoryConsole console(typed);
+  MemoryFiles files;
+  Io io{console, files};
+  int code = run_program(run, io);
+  return {code, console.output()};
+}
+
 struct Case {
   std::string typed;
   std::string digits;
 };
 
-TEST(Cubefree, SequencesEndToEnd) {
+TEST(Cubefree, EndToEnd) {
+  auto r = testkit::run({.program = "cubefree", .input = "10\r\n"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, kPrompt + "Yes\r\n0010010100");
+}
+
+TEST(Cubefree, Sequences) {
   const Case cases[] = {
       {"2\r\n", "00"},
       {"3\r\n", "001"},
@@ -32,14 +54,14 @@ TEST(Cubefree, SequencesEndToEnd) {
       {"65538\r\n", "00"},  // the low 16 bits: 2
   };
   for (const auto& c : cases) {
-    auto r = testkit::run({.program = "cubefree", .input = c.typed});
+    Outcome r = run_typed(c.typed);
     EXPECT_EQ(r.exit_code, 0) << c.typed;
     EXPECT_EQ(r.out, kPrompt + "Yes\r\n" + c.digits) << c.typed;
   }
 }
 
 TEST(Cubefree, LongestLength) {
-  auto r = testkit::run({.program = "cubefree", .input = "1000\r\n"});
+  Outcome r = run_typed("1000\r\n");
   ASSERT_EQ(r.exit_code, 0);
   const std::string head = kPrompt + "Yes\r\n";
   ASSERT_EQ(r.out.substr(0, head.size()), head);
@@ -52,14 +74,14 @@ TEST(Cubefree, LongestLength) {
 
 TEST(Cubefree, LengthsOutOfRangeEndWithCode1AfterThePrompt) {
   for (std::string typed : {"1\r\n", "0\r\n", "-3\r\n", "1001\r\n", "32767\r\n", "65537\r\n", "", "\r\n"}) {
-    auto r = testkit::run({.program = "cubefree", .input = typed});
+    Outcome r = run_typed(typed);
     EXPECT_EQ(r.exit_code, kExitBadLength) << typed;
     EXPECT_EQ(r.out, kPrompt) << typed;
   }
 }
 
 TEST(Cubefree, TokenThatIsNoNumberIsRuntimeError106) {
-  auto r = testkit::run({.program = "cubefree", .input = "ten\r\n"});
+  Outcome r = run_typed("ten\r\n");
   EXPECT_EQ(r.exit_code, 106);
   EXPECT_TRUE(std::regex_search(r.out, std::regex(testkit::runtime_error_pattern(106)))) << r.out;
 }

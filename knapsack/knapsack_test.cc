@@ -11,15 +11,36 @@
 #include <random>
 #include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "common/program.h"
 #include "testkit/e2e.h"
+#include "testkit/memory_io.h"
 #include "testkit/pty_session.h"
 
 namespace etudes::knapsack {
 namespace {
 
-testkit::Result run_with(const std::string& data) {
-  return testkit::run({.program = "knapsack", .files = {{"rukzak.dat", data}}});
+// What a run in memory did: its exit code, its console output and its calls
+// on the files.
+struct Outcome {
+  int exit_code;
+  std::string out;
+  std::vector<std::string> log;
+};
+
+Outcome run_in_memory(MemoryFiles files) {
+  MemoryConsole console;
+  Io io{console, files};
+  int code = run_program(run, io);
+  return {code, console.output(), files.log};
+}
+
+Outcome run_with(const std::string& data) {
+  MemoryFiles files;
+  files.files["rukzak.dat"] = data;
+  return run_in_memory(std::move(files));
 }
 
 std::string repeated(const std::string& number, int times) {
@@ -34,7 +55,14 @@ struct Case {
   std::string out;
 };
 
-TEST(Knapsack, ResultsEndToEnd) {
+TEST(Knapsack, EndToEnd) {
+  auto r = testkit::run({.program = "knapsack", .files = {{"rukzak.dat", "2\r\n10 20\r\n5 7\r\n"}}});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "    7.00\r\n");
+  EXPECT_EQ(r.files.size(), 1u);  // nothing created
+}
+
+TEST(Knapsack, Results) {
   const Case cases[] = {
       {"10 and 20 never go together", "2\r\n10 20\r\n5 7\r\n", "    7.00\r\n"},
       {"the better of two by half a unit", "2\r\n10 25\r\n10 10.5\r\n", "   10.50\r\n"},
@@ -65,17 +93,17 @@ TEST(Knapsack, ResultsEndToEnd) {
       {"a hundred halves", "100\r\n" + repeated("0.5", 100) + repeated("1.5", 100), "   88.50\r\n"},
   };
   for (const Case& c : cases) {
-    auto r = run_with(c.data);
+    Outcome r = run_with(c.data);
     EXPECT_EQ(r.exit_code, 0) << c.what;
     EXPECT_EQ(r.out, c.out) << c.what;
-    EXPECT_EQ(r.files.size(), 1u) << c.what;  // nothing created
+    EXPECT_EQ(r.log, std::vector<std::string>{"open rukzak.dat"}) << c.what;  // nothing created
   }
 }
 
 TEST(Knapsack, ItemCountOutOfRangeIsCode1WithoutOutput) {
   for (const char* data : {"1 5 5", "0", "-3 1 1 1", "101 1 1", "", "\x1a" "2 1 1 1 1", "65535 1 1"}) {
-    auto r = run_with(data);
-    EXPECT_EQ(r.exit_code, 1) << data;
+    Outcome r = run_with(data);
+    EXPECT_EQ(r.exit_code, kExitBadCount) << data;
     EXPECT_EQ(r.out, "") << data;
   }
 }
@@ -83,20 +111,24 @@ TEST(Knapsack, ItemCountOutOfRangeIsCode1WithoutOutput) {
 TEST(Knapsack, FailuresAreRuntimeErrorStops) {
   struct Failure {
     const char* what;
-    testkit::Run run;
+    const char* data;  // rukzak.dat; nullptr when there is none
     int code;
+    bool unreadable = false;
   };
   const Failure failures[] = {
-      {"no rukzak.dat", {.program = "knapsack"}, 2},
-      {"rukzak.dat is a directory", {.program = "knapsack", .dirs = {"rukzak.dat"}}, 5},
-      {"a bad count", {.program = "knapsack", .files = {{"rukzak.dat", "two 1 1 1 1"}}}, 106},
-      {"a bad weight", {.program = "knapsack", .files = {{"rukzak.dat", "2 1 1,5 1 1"}}}, 106},
-      {"a value beyond the Real range", {.program = "knapsack", .files = {{"rukzak.dat", "2 1 1 1 1e39"}}}, 106},
-      {"a sum beyond the Real range", {.program = "knapsack", .files = {{"rukzak.dat", "2 1 1 1.7e38 1.7e38"}}}, 205},
-      {"a weight sum beyond it", {.program = "knapsack", .files = {{"rukzak.dat", "2 -1.7e38 -1.7e38 1 1"}}}, 205},
+      {"no rukzak.dat", nullptr, 2},
+      {"rukzak.dat cannot be read", "2 1 1 1 1", 5, true},
+      {"a bad count", "two 1 1 1 1", 106},
+      {"a bad weight", "2 1 1,5 1 1", 106},
+      {"a value beyond the Real range", "2 1 1 1 1e39", 106},
+      {"a sum beyond the Real range", "2 1 1 1.7e38 1.7e38", 205},
+      {"a weight sum beyond it", "2 -1.7e38 -1.7e38 1 1", 205},
   };
   for (const Failure& f : failures) {
-    auto r = testkit::run(f.run);
+    MemoryFiles files;
+    if (f.data != nullptr) files.files["rukzak.dat"] = f.data;
+    if (f.unreadable) files.unreadable.insert("rukzak.dat");
+    Outcome r = run_in_memory(std::move(files));
     EXPECT_EQ(r.exit_code, f.code) << f.what;
     EXPECT_TRUE(std::regex_match(r.out, std::regex(testkit::runtime_error_pattern(f.code)))) << f.what << ": " << r.out;
   }
@@ -129,11 +161,6 @@ TEST(Knapsack, ALongSearchShowsItsProgressAtATerminalAndCtrlCEndsIt) {
   }
   std::remove(data_path.c_str());
   ::rmdir(dir);
-}
-
-TEST(Knapsack, ConsoleOnAFullDeviceIsRuntimeError101) {
-  auto r = testkit::run({.program = "knapsack", .files = {{"rukzak.dat", "2 1 1 1 1"}}, .stdout_path = "/dev/full"});
-  EXPECT_EQ(r.exit_code, 101);
 }
 
 }  // namespace

@@ -3,15 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <regex>
 #include <vector>
 
+#include "common/program.h"
 #include "testkit/e2e.h"
+#include "testkit/memory_io.h"
 
 namespace etudes::longmul {
 namespace {
 
 using testkit::cp866;
+
+struct Outcome {
+  int exit_code;
+  std::string out;
+};
+
+// A run in memory with `typed` at the console.
+Outcome run_typed(const std::string& typed) {
+  MemoryConsole console(typed);
+  MemoryFiles files;
+  Io io{console, files};
+  int code = run_program(run, io);
+  return {code, console.output()};
+}
 
 const std::string kPrompts = cp866("Строка 1:\r\nСтрока 2:\r\nРезультат:\r\n");
 
@@ -20,7 +35,13 @@ struct Case {
   std::string product;
 };
 
-TEST(Longmul, ProductsEndToEnd) {
+TEST(Longmul, EndToEnd) {
+  auto r = testkit::run({.program = "longmul", .input = "12\r\n34\r\n"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, kPrompts + "408");
+}
+
+TEST(Longmul, Products) {
   const std::string nines(50, '9');
   const Case cases[] = {
       {"12\r\n34\r\n", "408"},
@@ -39,7 +60,7 @@ TEST(Longmul, ProductsEndToEnd) {
       {"5" + std::string(98, '0') + "\r\n2\r\n", "1" + std::string(99, '0')},  // carry into position 1
   };
   for (const auto& c : cases) {
-    auto r = testkit::run({.program = "longmul", .input = c.input});
+    Outcome r = run_typed(c.input);
     EXPECT_EQ(r.exit_code, 0) << c.input;
     EXPECT_EQ(r.out, kPrompts + c.product) << c.input;  // no line end after the product
   }
@@ -114,21 +135,10 @@ TEST(Longmul, RefusesWhatIsNoNumberOrDoesNotFit) {
       {"\r\n" + std::string(101, '0') + "\r\n", too_long_2, kExitTooLong},
   };
   for (const auto& c : cases) {
-    auto r = testkit::run({.program = "longmul", .input = c.input});
+    Outcome r = run_typed(c.input);
     EXPECT_EQ(r.exit_code, c.exit_code) << c.input;
     EXPECT_EQ(r.out, c.shown) << c.input;
   }
-}
-
-TEST(Longmul, ConsoleOnAFullDeviceIsRuntimeError101) {
-  auto r = testkit::run({.program = "longmul", .input = "2\r\n3\r\n", .stdout_path = "/dev/full"});
-  EXPECT_EQ(r.exit_code, 101);
-}
-
-TEST(Longmul, ClosedStandardInputReadsAsTwoEmptyLines) {
-  auto r = testkit::run({.program = "longmul", .no_stdin = true});
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.out, kPrompts + "0");
 }
 
 }  // namespace

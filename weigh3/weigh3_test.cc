@@ -5,7 +5,9 @@
 #include <regex>
 #include <sstream>
 
+#include "common/program.h"
 #include "testkit/e2e.h"
+#include "testkit/memory_io.h"
 
 namespace etudes::weigh3 {
 namespace {
@@ -13,6 +15,20 @@ namespace {
 using testkit::cp866;
 
 const std::string kPrompt = "\r\n" + cp866("Введите вес груза:");
+
+struct Outcome {
+  int exit_code;
+  std::string out;
+};
+
+// A run in memory with `typed` at the console.
+Outcome run_typed(const std::string& typed) {
+  MemoryConsole console(typed);
+  MemoryFiles files;
+  Io io{console, files};
+  int code = run_program(run, io);
+  return {code, console.output()};
+}
 
 // The lines for a placing written as "1L 3L 9R": weight and pan.
 std::string lines_of(const std::string& placing) {
@@ -31,7 +47,13 @@ struct Case {
   std::string placing;
 };
 
-TEST(Weigh3, PlacingsEndToEnd) {
+TEST(Weigh3, EndToEnd) {
+  auto r = testkit::run({.program = "weigh3", .input = "5\r\n"});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, kPrompt + lines_of("1L 3L 9R"));
+}
+
+TEST(Weigh3, Placings) {
   const Case cases[] = {
       {"3\r\n", "3R"},
       {"4\r\n", "1R 3R"},
@@ -47,7 +69,7 @@ TEST(Weigh3, PlacingsEndToEnd) {
       {"  +3 grams\r\n", "3R"},      // the rest of the line is skipped
   };
   for (const auto& c : cases) {
-    auto r = testkit::run({.program = "weigh3", .input = c.typed});
+    Outcome r = run_typed(c.typed);
     EXPECT_EQ(r.exit_code, 0) << c.typed;
     EXPECT_EQ(r.out, kPrompt + lines_of(c.placing)) << c.typed;
   }
@@ -76,14 +98,14 @@ TEST(Weigh3, EveryLoadBalancesWithEachWeightAtMostOnce) {
 
 TEST(Weigh3, LoadsBelow3EndWithCode1AfterThePrompt) {
   for (std::string typed : {"2\r\n", "1\r\n", "0\r\n", "-7\r\n", "-32768\r\n", "65538\r\n", "32768\r\n", ""}) {
-    auto r = testkit::run({.program = "weigh3", .input = typed});
+    Outcome r = run_typed(typed);
     EXPECT_EQ(r.exit_code, kExitBadLoad) << typed;
     EXPECT_EQ(r.out, kPrompt) << typed;
   }
 }
 
 TEST(Weigh3, TokenThatIsNoNumberIsRuntimeError106) {
-  auto r = testkit::run({.program = "weigh3", .input = "5kg\r\n"});
+  Outcome r = run_typed("5kg\r\n");
   EXPECT_EQ(r.exit_code, 106);
   EXPECT_TRUE(std::regex_search(r.out, std::regex(testkit::runtime_error_pattern(106)))) << r.out;
 }

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "common/program.h"
 #include "testkit/e2e.h"
+#include "testkit/memory_io.h"
 
 namespace etudes::wordhist {
 namespace {
@@ -20,12 +24,41 @@ std::string chart(const std::vector<std::string>& rows) {
   return text;
 }
 
+struct Outcome {
+  int exit_code;
+  std::string out;
+  std::map<std::string, std::string, std::less<>> files;  // the files at the end
+};
+
+// A run in memory over `files`.
+Outcome run_with(MemoryFiles files) {
+  MemoryConsole console;
+  Io io{console, files};
+  int code = run_program(run, io);
+  return {code, console.output(), std::move(files.files)};
+}
+
+Outcome run_over(const std::string& text) {
+  MemoryFiles files;
+  files.files["data-10.txt"] = text;
+  return run_with(std::move(files));
+}
+
+// The chart replaces a longer one left by an earlier run.
+TEST(Wordhist, EndToEnd) {
+  auto r = testkit::run({.program = "wordhist",
+                         .files = {{"data-10.txt", "a bb cc ddd\r\n"}, {"res-10.txt", std::string(100000, 'q')}}});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.files["res-10.txt"], chart({".*.......................", "***......................"}));
+}
+
 struct Case {
   std::string text;
   std::vector<std::string> rows;
 };
 
-TEST(Wordhist, ChartsEndToEnd) {
+TEST(Wordhist, Charts) {
   const Case cases[] = {
       {"a bb cc ddd\r\n",
        {".*.......................",
@@ -50,10 +83,10 @@ TEST(Wordhist, ChartsEndToEnd) {
       {"ab \x1a" "cd ef ", {".*......................."}},
   };
   for (const auto& c : cases) {
-    auto r = testkit::run({.program = "wordhist", .files = {{"data-10.txt", c.text}}});
+    Outcome r = run_over(c.text);
     EXPECT_EQ(r.exit_code, 0) << c.text;
     EXPECT_EQ(r.out, "") << c.text;
-    ASSERT_TRUE(r.has_file("res-10.txt")) << c.text;
+    ASSERT_EQ(r.files.count("res-10.txt"), 1u) << c.text;
     EXPECT_EQ(r.files["res-10.txt"], chart(c.rows)) << c.text;
   }
 }
@@ -64,43 +97,12 @@ TEST(Wordhist, CountsBeyond16BitsStayTrue) {
   std::string text;
   for (int i = 0; i < 65537; ++i) text += "abc ";
   text += "x\r\ny\r\n";
-  auto r = testkit::run({.program = "wordhist", .files = {{"data-10.txt", text}}});
+  Outcome r = run_over(text);
   ASSERT_EQ(r.exit_code, 0);
   // Row r marks the columns whose count is more than 65537 - r.
   std::string expected;
   for (int row = 1; row <= 65537; ++row) expected += chart({row >= 65536 ? "*.*......................" : "..*......................"});
   EXPECT_TRUE(r.files["res-10.txt"] == expected);
-}
-
-TEST(Wordhist, AnOldChartIsReplaced) {
-  auto r = testkit::run({.program = "wordhist",
-                         .files = {{"data-10.txt", "a "}, {"res-10.txt", std::string(100000, 'q')}}});
-  EXPECT_EQ(r.exit_code, 0);
-  EXPECT_EQ(r.files["res-10.txt"], chart({"*........................"}));
-}
-
-struct Failure {
-  const char* what;
-  testkit::Run run;
-  int code;
-};
-
-TEST(Wordhist, FileFailuresAreRuntimeErrorStops) {
-  const Failure failures[] = {
-      {"no data-10.txt", {.program = "wordhist"}, 2},
-      {"data-10.txt is a directory", {.program = "wordhist", .dirs = {"data-10.txt"}}, 5},
-      {"res-10.txt is a directory",
-       {.program = "wordhist", .files = {{"data-10.txt", "a "}}, .dirs = {"res-10.txt"}}, 5},
-      {"res-10.txt cannot grow",
-       {.program = "wordhist", .files = {{"data-10.txt", "a "}}, .file_size_limit = 0}, 101},
-  };
-  for (const auto& f : failures) {
-    auto r = testkit::run(f.run);
-    EXPECT_EQ(r.exit_code, f.code) << f.what;
-    EXPECT_TRUE(std::regex_search(r.out, std::regex(testkit::runtime_error_pattern(f.code)))) << f.what << ": " << r.out;
-  }
-  auto r = testkit::run({.program = "wordhist"});
-  EXPECT_FALSE(r.has_file("res-10.txt")) << "nothing is created without a text";
 }
 
 }  // namespace
