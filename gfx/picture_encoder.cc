@@ -97,6 +97,21 @@ ChafaTermInfo* image_term_info(const std::string& kitty_begin, const std::string
   return info;
 }
 
+// The image sequence libchafa prints for `width` x `height` RGBA pixels
+// (rows `width` * 4 bytes apart) under `config`, which it takes over.
+std::string print_image(ChafaCanvasConfig* config, const std::uint8_t* rgba, int width, int height) {
+  ChafaCanvas* canvas = chafa_canvas_new(config);
+  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba, width, height, width * 4);
+  ChafaTermInfo* info = image_term_info("", "");
+  GString* printed = chafa_canvas_print(canvas, info);
+  std::string out(printed->str, printed->len);
+  g_string_free(printed, TRUE);
+  chafa_term_info_unref(info);
+  chafa_canvas_unref(canvas);
+  chafa_canvas_config_unref(config);
+  return out;
+}
+
 ChafaPixelMode pixel_mode(PictureMode mode) {
   switch (mode) {
     case PictureMode::kSixel: return CHAFA_PIXEL_MODE_SIXELS;
@@ -176,19 +191,9 @@ std::string kitty_strip(const RgbaImage& image, int columns, int rows, int row0,
   chafa_canvas_config_set_cell_geometry(config, image.width / columns, cell_height);
   chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
   const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED,
-                               image.bytes.data() + static_cast<std::size_t>(row0) * cell_height * stride,
-                               image.width, (row1 - row0) * cell_height, static_cast<gint>(stride));
-  ChafaTermInfo* info = image_term_info("", "");
-  GString* printed = chafa_canvas_print(canvas, info);
-  std::string out(printed->str, printed->len);
-  g_string_free(printed, TRUE);
-  chafa_term_info_unref(info);
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
-  return out;
+  return print_image(config, image.bytes.data() + static_cast<std::size_t>(row0) * cell_height * stride,
+                     image.width, (row1 - row0) * cell_height);
 }
 
 // A kitty image is its pixels in base64, chunk after chunk, which libchafa
@@ -236,17 +241,7 @@ std::string encode_image(PictureMode mode, const RgbaImage& image, int columns, 
   // picture mixes its rare colours (a one-pixel curve, the labels) into
   // others.
   if (mode == PictureMode::kSixel) chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_240);
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, image.bytes.data(), image.width,
-                               image.height, image.width * 4);
-  ChafaTermInfo* info = image_term_info("", "");
-  GString* printed = chafa_canvas_print(canvas, info);
-  std::string out(printed->str, printed->len);
-  g_string_free(printed, TRUE);
-  chafa_term_info_unref(info);
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
-  return out;
+  return print_image(config, image.bytes.data(), image.width, image.height);
 }
 
 Mosaic::Mosaic(SymbolSet symbols, ColourDepth depth) : symbols_(symbols), depth_(depth) { use_few_threads(); }
