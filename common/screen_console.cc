@@ -22,7 +22,7 @@ constexpr int kIdlePollMs = 5;
 
 // Standard input as the lines the program reads, one line (with its CR LF)
 // per read.
-class ScreenInput : public ByteSource {
+class ScreenInput : public KeyInput {
  public:
   ScreenInput(bool terminal, const TerminalCharset& charset)
       : terminal_(terminal), decoder_(charset) {}
@@ -48,7 +48,7 @@ class ScreenInput : public ByteSource {
 
   // For KeyPressed: serves the window once (its keys are kept for the next
   // line) and tells whether a key is waiting, waiting briefly when none is.
-  bool key_waiting() {
+  bool key_waiting() override {
     if (InputPump* pump = input_pump()) pump->pump(&window_keys_);
     if (ready()) return true;
     return stdin_readable(kIdlePollMs);
@@ -165,34 +165,29 @@ class ScreenInput : public ByteSource {
   bool ended_ = false;
 };
 
-class ScreenConsole : public Console {
- public:
-  ScreenConsole(std::unique_ptr<ScreenInput> in, bool terminal_out)
-      : Console(std::move(in), make_stdout_sink()), terminal_out_(terminal_out) {}
-
-  void clr_scr() override {
-    if (terminal_out_) write(kClearScreenSequence);
-  }
-
-  void goto_xy(int column, int row) override {
-    if (!terminal_out_) return Console::goto_xy(column, row);
-    write(cursor_sequence(column, row));
-  }
-
-  bool key_pressed() override {
-    flush();
-    notify_wait_begins(WaitKind::kKeyPoll);
-    return in().ready() || input_->key_waiting();
-  }
-
-  void set_input(ScreenInput* input) { input_ = input; }
-
- private:
-  bool terminal_out_;
-  ScreenInput* input_ = nullptr;
-};
 
 }  // namespace
+
+KeyConsole::KeyConsole(std::unique_ptr<KeyInput> in, std::unique_ptr<ByteSink> out, bool positions)
+    : KeyConsole(in.release(), std::move(out), positions) {}
+
+KeyConsole::KeyConsole(KeyInput* input, std::unique_ptr<ByteSink> out, bool positions)
+    : Console(std::unique_ptr<ByteSource>(input), std::move(out)), input_(input), positions_(positions) {}
+
+void KeyConsole::clr_scr() {
+  if (positions_) write(kClearScreenSequence);
+}
+
+void KeyConsole::goto_xy(int column, int row) {
+  if (!positions_) return Console::goto_xy(column, row);
+  write(cursor_sequence(column, row));
+}
+
+bool KeyConsole::key_pressed() {
+  flush();
+  notify_wait_begins(WaitKind::kKeyPoll);
+  return in().ready() || input_->key_waiting();
+}
 
 std::string cursor_sequence(int column, int row) {
   if (column < 1 || column > kScreenColumns || row < 1 || row > kScreenRows) return {};
@@ -205,8 +200,7 @@ std::unique_ptr<Console> make_screen_console() {
   auto input = std::make_unique<ScreenInput>(
       terminal_in, terminal_in ? TerminalCharset::of_terminal() : TerminalCharset::cp866());
   ScreenInput* source = input.get();
-  auto console = std::make_unique<ScreenConsole>(std::move(input), terminal_out);
-  console->set_input(source);
+  auto console = std::make_unique<KeyConsole>(std::move(input), make_stdout_sink(), terminal_out);
   source->attach(console.get());
   if (::isatty(kStdout) != 0) console->flush_output_every(kFlushInterval);
   return console;

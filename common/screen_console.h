@@ -44,6 +44,34 @@ namespace etudes {
 inline constexpr std::string_view kClearScreenSequence = "\x1b[H\x1b[2J";
 std::string cursor_sequence(int column, int row);
 
+// The input of a console that edits typed keys into lines: besides the lines,
+// it tells KeyPressed whether a key waits (waiting a few milliseconds when none
+// does, so that a polling loop does not spin).
+class KeyInput : public ByteSource {
+ public:
+  virtual bool key_waiting() = 0;
+};
+
+// A console over a KeyInput. With `positions` on, ClrScr and GotoXY write the
+// sequences above; otherwise they act as on a console that is no terminal.
+// KeyPressed flushes the output, tells the graphics screen that a key poll
+// begins and is true when a key waits; the key stays unread.
+class KeyConsole : public Console {
+ public:
+  KeyConsole(std::unique_ptr<KeyInput> in, std::unique_ptr<ByteSink> out, bool positions);
+
+  void clr_scr() override;
+  void goto_xy(int column, int row) override;
+  bool key_pressed() override;
+
+ private:
+  // Takes over `input`.
+  KeyConsole(KeyInput* input, std::unique_ptr<ByteSink> out, bool positions);
+
+  KeyInput* input_;
+  bool positions_;
+};
+
 // The screen console over standard input and output (the process console of
 // ConsoleKind::kScreen, process_console.h).
 std::unique_ptr<Console> make_screen_console();

@@ -61,7 +61,7 @@ class PageSink : public ByteSink {
 
 // The typed keys as the lines the program reads, one line (with its CR LF)
 // per read.
-class PageInput : public ByteSource {
+class PageInput : public KeyInput {
  public:
   explicit PageInput(bool echo_over_graphics) : echo_over_graphics_(echo_over_graphics) {}
 
@@ -83,7 +83,7 @@ class PageInput : public ByteSource {
 
   // For KeyPressed: whether a key waits, giving the page a few milliseconds
   // for one when none does.
-  bool key_waiting() {
+  bool key_waiting() override {
     if (ready()) return true;
     etudes_page_wait_keys(kIdlePollMs);
     return ready();
@@ -149,40 +149,14 @@ class PageInput : public ByteSource {
   std::string lines_;  // finished lines, each with CR LF
 };
 
-class PageConsole : public Console {
- public:
-  PageConsole(std::unique_ptr<PageInput> in, ConsoleKind kind)
-      : Console(std::move(in), std::make_unique<PageSink>()), kind_(kind) {}
-
-  void clr_scr() override {
-    if (kind_ == ConsoleKind::kScreen) write(kClearScreenSequence);
-  }
-
-  void goto_xy(int column, int row) override {
-    if (kind_ != ConsoleKind::kScreen) return Console::goto_xy(column, row);
-    write(cursor_sequence(column, row));
-  }
-
-  bool key_pressed() override {
-    flush();
-    notify_wait_begins(WaitKind::kKeyPoll);
-    return in().ready() || input_->key_waiting();
-  }
-
-  void set_input(PageInput* input) { input_ = input; }
-
- private:
-  ConsoleKind kind_;
-  PageInput* input_ = nullptr;
-};
 
 }  // namespace
 
 std::unique_ptr<Console> make_web_console(ConsoleKind kind) {
   auto input = std::make_unique<PageInput>(kind == ConsoleKind::kPlain);
   PageInput* source = input.get();
-  auto console = std::make_unique<PageConsole>(std::move(input), kind);
-  console->set_input(source);
+  auto console = std::make_unique<KeyConsole>(std::move(input), std::make_unique<PageSink>(),
+                                              kind == ConsoleKind::kScreen);
   source->attach(console.get());
   return console;
 }
