@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "gfx/canvas.h"
@@ -9,6 +10,19 @@
 namespace etudes::gfx {
 
 namespace {
+
+// The environment that every graphics program reads, the last section of its
+// usage text.
+constexpr std::string_view kScreenEnvironmentHelp =
+    "\n"
+    "Environment:\n"
+    "  ETUDES_SCREEN     window, terminal or offscreen: where the graphics screen\n"
+    "                    is shown (default: a window when a display is reachable,\n"
+    "                    else the terminal, else memory only); sixel, kitty, iterm\n"
+    "                    or cells: the terminal, shown that way\n"
+    "  ETUDES_SNAPSHOTS  a directory that receives the screen as numbered PNG files\n"
+    "  DISPLAY, WAYLAND_DISPLAY  the display a window opens on\n"
+    "  TERM, COLORTERM   what the terminal can show when the screen is drawn there\n";
 
 std::string environment(const char* name) {
   const char* value = std::getenv(name);
@@ -52,8 +66,11 @@ ScreenSetup screen_setup_from_environment() {
 }
 
 int graphics_program_entry(ProgramMain program, const Usage& usage, int argc, char** argv, ConsoleKind kind) {
+  const std::string help = std::string(usage.help).append(kScreenEnvironmentHelp);
+  Usage with_screen = usage;
+  with_screen.help = help;
   use_screens(screen_setup_from_environment());
-  return program_entry(program, usage, argc, argv, kind);
+  return program_entry(program, with_screen, argc, argv, kind);
 }
 
 }  // namespace etudes::gfx

@@ -17,16 +17,7 @@ constexpr std::string_view kHelp =
     "  2-207  the run-time error stop: \"Runtime error NNN at SSSS:OOOO.\" on\n"
     "         standard output, NNN the exit code (2 file not found, 5 access\n"
     "         denied, 100 read error, 101 write error, 106 invalid number, ...)\n"
-    "  130    Ctrl-C, or the window closed\n"
-    "\n"
-    "Environment:\n"
-    "  ETUDES_SCREEN     window, terminal or offscreen: where the graphics screen\n"
-    "                    is shown (default: a window when a display is reachable,\n"
-    "                    else the terminal, else memory only); sixel, kitty, iterm\n"
-    "                    or cells: the terminal, shown that way\n"
-    "  ETUDES_SNAPSHOTS  a directory that receives the screen as numbered PNG files\n"
-    "  DISPLAY, WAYLAND_DISPLAY  the display a window opens on\n"
-    "  TERM, COLORTERM   what the terminal can show when the screen is drawn there\n";
+    "  130    Ctrl-C, or the window closed\n";
 
 }  // namespace
 
