@@ -12,26 +12,7 @@ namespace etudes::bridge {
 namespace {
 
 // bridge run in-process over a directory in memory.
-class BridgeRun : public ::testing::Test {
- protected:
-  // Runs bridge over a fresh directory holding input.txt with `input` and
-  // output.txt with `old_output` when given; returns the exit code, the
-  // console output is in `out`.
-  int run_with(const std::string& input, const char* old_output = nullptr) {
-    files = MemoryFiles{};
-    files.files["input.txt"] = input;
-    if (old_output) files.files["output.txt"] = old_output;
-    MemoryConsole console;
-    Io io{console, files};
-    int code = run_program(run, io);
-    out = console.output();
-    return code;
-  }
-  std::string output() { return files.files["output.txt"]; }
-
-  MemoryFiles files;
-  std::string out;
-};
+using BridgeRun = DataFileRun<run>;
 
 struct Case {
   std::string input;

@@ -11,24 +11,7 @@ namespace etudes::cmdrun {
 namespace {
 
 // cmdrun run in-process over a directory in memory.
-class CmdrunRun : public ::testing::Test {
- protected:
-  // Runs cmdrun over a fresh directory holding input.txt with `input`;
-  // returns the exit code, the console output is in `out`.
-  int run_with(const std::string& input) {
-    files = MemoryFiles{};
-    files.files["input.txt"] = input;
-    MemoryConsole console;
-    Io io{console, files};
-    int code = run_program(run, io);
-    out = console.output();
-    return code;
-  }
-  std::string output() { return files.files["output.txt"]; }
-
-  MemoryFiles files;
-  std::string out;
-};
+using CmdrunRun = DataFileRun<run>;
 
 struct Case {
   std::string text;

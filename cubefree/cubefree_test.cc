@@ -16,18 +16,12 @@ namespace {
 
 const std::string kPrompt = testkit::cp866("Введите длину последовательности:");
 
-struct Outcome {
-  int exit_code;
-  std::string out;
-};
+using Outcome = MemoryRun;
 
 // A run in memory with `typed` at the console.
 Outcome run_typed(const std::string& typed) {
-  MemoryConsole console(typed);
   MemoryFiles files;
-  Io io{console, files};
-  int code = run_program(run, io);
-  return {code, console.output()};
+  return run_in_memory(run, files, typed);
 }
 
 struct Case {

@@ -14,26 +14,7 @@ namespace etudes::gridsum {
 namespace {
 
 // gridsum run in-process over a directory in memory.
-class GridsumRun : public ::testing::Test {
- protected:
-  // Runs gridsum over a fresh directory holding input.txt with `input` and
-  // output.txt with `old_output` when given; returns the exit code, the
-  // console output is in `out`.
-  int run_with(const std::string& input, const char* old_output = nullptr) {
-    files = MemoryFiles{};
-    files.files["input.txt"] = input;
-    if (old_output) files.files["output.txt"] = old_output;
-    MemoryConsole console;
-    Io io{console, files};
-    int code = run_program(run, io);
-    out = console.output();
-    return code;
-  }
-  std::string output() { return files.files["output.txt"]; }
-
-  MemoryFiles files;
-  std::string out;
-};
+using GridsumRun = DataFileRun<run>;
 
 struct Case {
   const char* what;

@@ -31,10 +31,8 @@ struct Outcome {
 };
 
 Outcome run_in_memory(MemoryFiles files) {
-  MemoryConsole console;
-  Io io{console, files};
-  int code = run_program(run, io);
-  return {code, console.output(), files.log};
+  MemoryRun r = etudes::run_in_memory(run, files);
+  return {r.exit_code, r.out, files.log};
 }
 
 Outcome run_with(const std::string& data) {

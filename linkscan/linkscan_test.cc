@@ -24,11 +24,9 @@ std::string lines(const std::vector<std::string>& ls) {
 
 // Runs linkscan over `files` with a memory console; returns the exit code.
 int run_in_memory(MemoryFiles& files, std::string* console_output = nullptr) {
-  MemoryConsole console;
-  Io io{console, files};
-  int code = run_program(run, io);
-  if (console_output) *console_output = console.output();
-  return code;
+  MemoryRun r = etudes::run_in_memory(run, files);
+  if (console_output) *console_output = r.out;
+  return r.exit_code;
 }
 
 // linkscan run in-process over a directory in memory.

@@ -14,18 +14,12 @@ namespace {
 
 using testkit::cp866;
 
-struct Outcome {
-  int exit_code;
-  std::string out;
-};
+using Outcome = MemoryRun;
 
 // A run in memory with `typed` at the console.
 Outcome run_typed(const std::string& typed) {
-  MemoryConsole console(typed);
   MemoryFiles files;
-  Io io{console, files};
-  int code = run_program(run, io);
-  return {code, console.output()};
+  return run_in_memory(run, files, typed);
 }
 
 const std::string kPrompts = cp866("Строка 1:\r\nСтрока 2:\r\nРезультат:\r\n");

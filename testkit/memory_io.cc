@@ -57,4 +57,11 @@ bool MemoryFiles::same_file(std::string_view a, std::string_view b) {
 MemoryConsole::MemoryConsole(std::string input)
     : Console(std::make_unique<MemorySource>(std::move(input)), std::make_unique<StringSink>(&output_)) {}
 
+MemoryRun run_in_memory(ProgramMain program, MemoryFiles& files, std::string typed) {
+  MemoryConsole console(std::move(typed));
+  Io io{console, files};
+  const int code = run_program(program, io);
+  return {code, console.output()};
+}
+
 }  // namespace etudes

@@ -12,6 +12,8 @@
 // with files that are gone by the end of the run.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <map>
 #include <memory>
 #include <set>
@@ -23,6 +25,7 @@
 #include "common/byte_io.h"
 #include "common/console.h"
 #include "common/files.h"
+#include "common/program.h"
 
 namespace etudes {
 
@@ -77,6 +80,36 @@ class MemoryConsole : public Console {
 
  private:
   std::string output_;
+};
+
+// What a program run in memory gave: its exit code and its console output.
+struct MemoryRun {
+  int exit_code;
+  std::string out;
+};
+
+// Runs `program` as a process would (run_program) over `files`, with `typed`
+// as the console's input.
+MemoryRun run_in_memory(ProgramMain program, MemoryFiles& files, std::string typed = {});
+
+// A fixture for a data-file program run in memory: run_with puts input.txt
+// (and an old output.txt when given) in a fresh directory and runs the
+// program; `out` is its console output, output() what it left in output.txt.
+template <ProgramMain kProgram>
+class DataFileRun : public ::testing::Test {
+ protected:
+  int run_with(const std::string& input, const char* old_output = nullptr) {
+    files = MemoryFiles{};
+    files.files["input.txt"] = input;
+    if (old_output) files.files["output.txt"] = old_output;
+    MemoryRun r = run_in_memory(kProgram, files);
+    out = r.out;
+    return r.exit_code;
+  }
+  std::string output() { return files.files["output.txt"]; }
+
+  MemoryFiles files;
+  std::string out;
 };
 
 }  // namespace etudes

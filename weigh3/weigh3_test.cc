@@ -16,18 +16,12 @@ using testkit::cp866;
 
 const std::string kPrompt = "\r\n" + cp866("Введите вес груза:");
 
-struct Outcome {
-  int exit_code;
-  std::string out;
-};
+using Outcome = MemoryRun;
 
 // A run in memory with `typed` at the console.
 Outcome run_typed(const std::string& typed) {
-  MemoryConsole console(typed);
   MemoryFiles files;
-  Io io{console, files};
-  int code = run_program(run, io);
-  return {code, console.output()};
+  return run_in_memory(run, files, typed);
 }
 
 // The lines for a placing written as "1L 3L 9R": weight and pan.

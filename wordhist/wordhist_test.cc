@@ -32,10 +32,8 @@ struct Outcome {
 
 // A run in memory over `files`.
 Outcome run_with(MemoryFiles files) {
-  MemoryConsole console;
-  Io io{console, files};
-  int code = run_program(run, io);
-  return {code, console.output(), std::move(files.files)};
+  MemoryRun r = run_in_memory(run, files);
+  return {r.exit_code, r.out, std::move(files.files)};
 }
 
 Outcome run_over(const std::string& text) {
