@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "common/real.h"
 #include "common/stop.h"
 
 namespace etudes {
@@ -70,7 +71,8 @@ TEST(RoundReal, HalvesAwayFromZeroAndError207OutOfRange) {
 
 TEST(CheckedReal, OverflowIsError205) {
   EXPECT_EQ(checked_real(1e38), 1e38);
-  for (double v : {2e38, -2e38, double{INFINITY}, double{NAN}}) {
+  EXPECT_EQ(checked_real(-kRealMax), -kRealMax);
+  for (double v : {2e38, -2e38, std::nextafter(kRealMax, 1e39), double{INFINITY}, double{NAN}}) {
     try {
       checked_real(v);
       ADD_FAILURE() << v;

@@ -8,8 +8,9 @@ namespace etudes {
 
 using Real = double;
 
-// The largest magnitude of the 6-byte Real, (2 - 2^-39) * 2^126.
-constexpr double kRealMax = 1.7014118346045923e38;
+// The largest magnitude of the 6-byte Real, (2 - 2^-39) * 2^126: 39 fraction
+// bits after the hidden one, at the top exponent.
+constexpr double kRealMax = 0x1.fffffffffep+126;
 // The smallest magnitude of the 6-byte Real, 2^-128; anything smaller is 0.
 constexpr double kRealMin = 2.938735877055719e-39;
 

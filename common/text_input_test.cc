@@ -115,6 +115,8 @@ TEST(RealToken, ParsesTheTokenRules) {
       {"+3", true, 3},        {"5.", true, 5},         {"6.283185", true, 6.283185},
       {"1E63", false, 0},    {"0.5E38", true, 0.5e38},   {"1e-63", true, 0},     {"3E-39", true, 3e-39},  {"1.7E38", true, 1.7e38},
       {"1E64", false, 0},     {"1e-64", false, 0},     {"2E38", false, 0},
+      // The top of the Real range, (2 - 2^-39) * 2^126, and a value just above it.
+      {"1.7014118346031449E38", true, 0x1.fffffffffep+126}, {"1.70141183460400E38", false, 0},
       {"1,5", false, 0},      {"abc", false, 0},       {".", false, 0},
       {"1e", false, 0},       {"1e+", false, 0},       {"$10", false, 0},
       {"1.2.3", false, 0},    {"--1", false, 0},       {"e5", false, 0},
