@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/input_wait.h"
@@ -31,15 +32,6 @@ class ScreenInput : public KeyInput {
   // wait).
   void attach(Console* console) { console_ = console; }
 
-  std::size_t read(char* buf, std::size_t n) override {
-    if (lines_.empty()) wait_for_line();
-    std::size_t end = lines_.find("\r\n");
-    std::size_t k = std::min(n, end == std::string::npos ? lines_.size() : end + 2);
-    std::memcpy(buf, lines_.data(), k);
-    lines_.erase(0, k);
-    return k;
-  }
-
   bool ready() override {
     take_typed_ahead_keys();
     return !lines_.empty() || ended_ || !window_keys_.empty() || !keys_.empty() ||
@@ -61,7 +53,7 @@ class ScreenInput : public KeyInput {
   }
 
   // Fills lines_ with the next line, or ends the input.
-  void wait_for_line() {
+  void wait_for_line() override {
     if (console_ != nullptr) console_->flush();
     for (;;) {
       take_typed_ahead_keys();
@@ -160,13 +152,20 @@ class ScreenInput : public KeyInput {
   std::string keys_;         // decoded terminal keys not yet edited
   std::string window_keys_;  // keys typed in the graphics window, not yet edited
   std::string partial_;      // a redirected line without its line end yet
-  std::string lines_;        // finished lines, each with CR LF
   bool after_cr_ = false;
   bool ended_ = false;
 };
 
-
 }  // namespace
+
+std::size_t KeyInput::read(char* buf, std::size_t n) {
+  if (lines_.empty()) wait_for_line();
+  const std::size_t end = lines_.find("\r\n");
+  const std::size_t k = std::min(n, end == std::string::npos ? lines_.size() : end + 2);
+  std::memcpy(buf, lines_.data(), k);
+  lines_.erase(0, k);
+  return k;
+}
 
 KeyConsole::KeyConsole(std::unique_ptr<KeyInput> in, std::unique_ptr<ByteSink> out, bool positions)
     : KeyConsole(in.release(), std::move(out), positions) {}

@@ -50,6 +50,17 @@ std::string cursor_sequence(int column, int row);
 class KeyInput : public ByteSource {
  public:
   virtual bool key_waiting() = 0;
+
+  // Up to one finished line (with its CR LF) a read, waiting for the next
+  // line when none is finished; 0 once the input has ended.
+  std::size_t read(char* buf, std::size_t n) final;
+
+ protected:
+  // Puts the next finished line into lines_, or returns with lines_ empty
+  // when the input has ended.
+  virtual void wait_for_line() = 0;
+
+  std::string lines_;  // finished lines, each with CR LF
 };
 
 // A console over a KeyInput. With `positions` on, ClrScr and GotoXY write the

@@ -67,15 +67,6 @@ class PageInput : public KeyInput {
 
   void attach(Console* console) { console_ = console; }
 
-  std::size_t read(char* buf, std::size_t n) override {
-    if (lines_.empty()) wait_for_line();
-    std::size_t end = lines_.find("\r\n");
-    std::size_t k = std::min(n, end == std::string::npos ? lines_.size() : end + 2);
-    std::memcpy(buf, lines_.data(), k);
-    lines_.erase(0, k);
-    return k;
-  }
-
   bool ready() override {
     take_keys();
     return !lines_.empty() || !keys_.empty() || decoder_.pending();
@@ -90,7 +81,7 @@ class PageInput : public KeyInput {
   }
 
  private:
-  void wait_for_line() {
+  void wait_for_line() override {
     if (console_ != nullptr) console_->flush();
     for (;;) {
       edit();
@@ -146,7 +137,6 @@ class PageInput : public KeyInput {
   KeyDecoder decoder_{true};
   LineEditor editor_;
   std::string keys_;   // decoded keys not yet edited
-  std::string lines_;  // finished lines, each with CR LF
 };
 
 
