@@ -63,7 +63,7 @@ class Dir {
     path_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/etudes-ways-out-XXXXXX";
     if (::mkdtemp(path_.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   }
-  ~Dir() { remove_tree(path_); }
+  ~Dir() { testkit::remove_tree(path_); }
   Dir(const Dir&) = delete;
   Dir& operator=(const Dir&) = delete;
 
@@ -76,22 +76,6 @@ class Dir {
   }
 
  private:
-  static void remove_tree(const std::string& path) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) return;
-    if (S_ISDIR(st.st_mode)) {
-      if (DIR* d = ::opendir(path.c_str())) {
-        while (dirent* e = ::readdir(d)) {
-          std::string name = e->d_name;
-          if (name != "." && name != "..") remove_tree(path + "/" + name);
-        }
-        ::closedir(d);
-      }
-      ::rmdir(path.c_str());
-    } else {
-      ::unlink(path.c_str());
-    }
-  }
   std::string path_;
 };
 
@@ -131,14 +115,9 @@ class Child {
   // The exit code, or 128 + the signal that ended it; -1 when the program
   // has not ended within `seconds` (it is killed then).
   int wait(int seconds = 60) {
-    auto deadline = Clock::now() + std::chrono::seconds(seconds);
-    int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) != pid_) {
-      if (Clock::now() > deadline) return -1;
-      ::usleep(1000);
-    }
-    pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const int code = testkit::wait_for_exit(pid_, std::chrono::seconds(seconds));
+    if (code >= 0) pid_ = -1;
+    return code;
   }
   bool running() const {
     siginfo_t info{};

@@ -285,7 +285,7 @@ class TerminalScreen : public ::testing::Test {
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return testkit::exit_code_of(status);
   }
 
   pid_t pid_ = -1;

@@ -190,7 +190,7 @@ class WindowTest : public ::testing::Test {
     for (int i = 0; i < 100; ++i) {
       if (::waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
-        return {out, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)};
+        return {out, testkit::exit_code_of(status)};
       }
       std::this_thread::sleep_for(50ms);
     }

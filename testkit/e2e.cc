@@ -49,23 +49,6 @@ std::string read_file(const std::string& path) {
   return s.str();
 }
 
-void remove_tree(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0) return;
-  if (S_ISDIR(st.st_mode)) {
-    ::chmod(path.c_str(), 0700);
-    if (DIR* d = ::opendir(path.c_str())) {
-      while (dirent* e = ::readdir(d)) {
-        std::string name = e->d_name;
-        if (name != "." && name != "..") remove_tree(path + "/" + name);
-      }
-      ::closedir(d);
-    }
-    ::rmdir(path.c_str());
-  } else {
-    ::unlink(path.c_str());
-  }
-}
 
 void collect(const std::string& dir, Result* result) {
   DIR* d = ::opendir(dir.c_str());
@@ -154,6 +137,38 @@ std::vector<std::string> environment(const Run& run) {
 
 }  // namespace
 
+void remove_tree(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return;
+  if (S_ISDIR(st.st_mode)) {
+    ::chmod(path.c_str(), 0700);
+    if (DIR* d = ::opendir(path.c_str())) {
+      while (dirent* e = ::readdir(d)) {
+        std::string name = e->d_name;
+        if (name != "." && name != "..") remove_tree(path + "/" + name);
+      }
+      ::closedir(d);
+    }
+    ::rmdir(path.c_str());
+  } else {
+    ::unlink(path.c_str());
+  }
+}
+
+int exit_code_of(int wait_status) {
+  return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 128 + WTERMSIG(wait_status);
+}
+
+int wait_for_exit(pid_t pid, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  int status = 0;
+  while (::waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() > deadline) return -1;
+    ::usleep(1000);
+  }
+  return exit_code_of(status);
+}
+
 std::string program_path(const std::string& name) {
   if (!name.empty() && name[0] == '/') return name;
   return std::string(ETUDES_BIN_DIR) + "/" + name;
@@ -235,11 +250,7 @@ Result run(const Run& run) {
   if (err_fd >= 0) ::close(err_fd);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  if (WIFEXITED(status)) {
-    result.exit_code = WEXITSTATUS(status);
-  } else if (WIFSIGNALED(status)) {
-    result.exit_code = 128 + WTERMSIG(status);
-  }
+  result.exit_code = exit_code_of(status);
   collect(dir, &result);
   remove_tree(dir);
   // A sanitizer report from the program fails the test whatever its exit code.

@@ -4,6 +4,9 @@
 // files it left behind.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <functional>
 #include <map>
 #include <string>
@@ -46,6 +49,16 @@ std::string program_path(const std::string& name);
 
 // Runs the program as described and removes the scratch directory afterwards.
 Result run(const Run& run);
+
+// Removes a file, or a directory with everything in it (made writable first).
+void remove_tree(const std::string& path);
+
+// The exit code of a wait status, or 128 + the signal that ended the process.
+int exit_code_of(int wait_status);
+
+// Waits up to `limit` for child `pid` to end: its exit code as exit_code_of
+// gives it, or -1 when it is still running then (it is left running).
+int wait_for_exit(pid_t pid, std::chrono::milliseconds limit);
 
 // Code page 866 bytes for a UTF-8 text (tests write messages as they read).
 std::string cp866(const std::string& utf8);

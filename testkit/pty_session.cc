@@ -15,6 +15,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "testkit/e2e.h"
+
 namespace etudes {
 
 namespace {
@@ -71,7 +73,7 @@ void PtySession::lead_job() {
   int status = 0;
   while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
   }
-  ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+  ::_exit(testkit::exit_code_of(status));
 }
 
 PtySession::~PtySession() {
@@ -138,18 +140,13 @@ int PtySession::wait_exit(int seconds) {
   pid_ = -1;
   while (!closed_ && read_some(0)) {
   }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return testkit::exit_code_of(status);
 }
 
 int PtySession::wait_exit_unread(int ms) {
-  auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-  int status = 0;
-  while (::waitpid(pid_, &status, WNOHANG) != pid_) {
-    if (Clock::now() > deadline) return -1;
-    ::usleep(1000);
-  }
-  pid_ = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  const int code = testkit::wait_for_exit(pid_, std::chrono::milliseconds(ms));
+  if (code >= 0) pid_ = -1;
+  return code;
 }
 
 pid_t PtySession::foreground_group() const { return ::tcgetpgrp(master_); }
