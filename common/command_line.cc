@@ -12,6 +12,11 @@ namespace etudes {
 
 namespace {
 
+constexpr std::string_view kRuntimeErrorExitCodes =
+    "  2-207  the run-time error stop: \"Runtime error NNN at SSSS:OOOO.\" on\n"
+    "         standard output, NNN the exit code (2 file not found, 5 access\n"
+    "         denied, 100 read error, 101 write error, 106 invalid number, ...)\n";
+
 constexpr std::string_view kClosing =
     "\n"
     "The text is shown in the terminal's character set (LC_ALL, LC_CTYPE, LANG;\n"
@@ -34,7 +39,7 @@ std::string_view suite_version() { return ETUDES_VERSION; }
 
 std::string usage_text(const Usage& usage) {
   std::string text(usage.help);
-  text.append(kClosing);
+  text.append(kRuntimeErrorExitCodes).append(usage.more).append(kClosing);
   text.append("See ").append(usage.name).append("(1) and etudes(7).\n");
   return text;
 }

@@ -12,12 +12,15 @@
 namespace etudes {
 
 // What a program says about itself: its name and its usage text (what it
-// does, its files, its exit codes, its own environment variables). The
-// shared closing lines (locale variables, ignored arguments, the manual
-// pages) are added by usage_text.
+// does, its files, its own exit codes under "Exit status:"). usage_text adds
+// the exit codes of the run-time error stop, then `more`, then the shared
+// closing lines (locale variables, ignored arguments, the manual pages).
 struct Usage {
   std::string_view name;
   std::string_view help;
+  // Text after the run-time error stop's exit codes: later exit codes and
+  // the environment a group of programs shares.
+  std::string_view more;
   // Whether the program reads its data file by lines, so that a file with
   // LF line ends is read wrongly (the hints tell the user).
   bool reads_lines = false;

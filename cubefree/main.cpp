@@ -10,10 +10,7 @@ constexpr std::string_view kHelp =
     "\n"
     "Exit status:\n"
     "  0      the answer was written\n"
-    "  1      N is not from 2 to 1000\n"
-    "  2-207  the run-time error stop: \"Runtime error NNN at SSSS:OOOO.\" on\n"
-    "         standard output, NNN the exit code (2 file not found, 5 access\n"
-    "         denied, 100 read error, 101 write error, 106 invalid number, ...)\n";
+    "  1      N is not from 2 to 1000\n";
 
 }  // namespace
 

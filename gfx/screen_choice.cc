@@ -13,7 +13,8 @@ namespace {
 
 // The environment that every graphics program reads, the last section of its
 // usage text.
-constexpr std::string_view kScreenEnvironmentHelp =
+constexpr std::string_view kGraphicsUsageMore =
+    "  130    Ctrl-C, or the window closed\n"
     "\n"
     "Environment:\n"
     "  ETUDES_SCREEN     window, terminal or offscreen: where the graphics screen\n"
@@ -66,9 +67,8 @@ ScreenSetup screen_setup_from_environment() {
 }
 
 int graphics_program_entry(ProgramMain program, const Usage& usage, int argc, char** argv, ConsoleKind kind) {
-  const std::string help = std::string(usage.help).append(kScreenEnvironmentHelp);
   Usage with_screen = usage;
-  with_screen.help = help;
+  with_screen.more = kGraphicsUsageMore;
   use_screens(screen_setup_from_environment());
   return program_entry(program, with_screen, argc, argv, kind);
 }

@@ -16,10 +16,7 @@ constexpr std::string_view kHelp =
     "  0      the sums were written (\"See the OUTPUT.TXT\")\n"
     "  1      input.txt cannot be opened\n"
     "  2      output.txt cannot be created\n"
-    "  3      a list holds more than 1000 positions (output.txt is not touched)\n"
-    "  2-207  the run-time error stop: \"Runtime error NNN at SSSS:OOOO.\" on\n"
-    "         standard output, NNN the exit code (2 file not found, 5 access\n"
-    "         denied, 100 read error, 101 write error, 106 invalid number, ...)\n";
+    "  3      a list holds more than 1000 positions (output.txt is not touched)\n";
 
 }  // namespace
 

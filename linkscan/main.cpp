@@ -20,10 +20,7 @@ constexpr std::string_view kHelp =
     "  2      input.$$$ cannot be created\n"
     "  3      output.txt cannot be created\n"
     "  4      N is not 1 to 100, or the input ends before every page has its <END>\n"
-    "  5      input.txt and input.$$$ are one file (a link of one to the other)\n"
-    "  2-207  the run-time error stop: \"Runtime error NNN at SSSS:OOOO.\" on\n"
-    "         standard output, NNN the exit code (2 file not found, 5 access\n"
-    "         denied, 100 read error, 101 write error, 106 invalid number, ...)\n";
+    "  5      input.txt and input.$$$ are one file (a link of one to the other)\n";
 
 }  // namespace
 

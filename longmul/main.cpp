@@ -10,10 +10,7 @@ constexpr std::string_view kHelp =
     "Exit status:\n"
     "  0      the product was written\n"
     "  1      the numbers have more than 100 digits together\n"
-    "  2      a line holds a character other than 0 to 9\n"
-    "  2-207  the run-time error stop: \"Runtime error NNN at SSSS:OOOO.\" on\n"
-    "         standard output, NNN the exit code (2 file not found, 5 access\n"
-    "         denied, 100 read error, 101 write error, 106 invalid number, ...)\n";
+    "  2      a line holds a character other than 0 to 9\n";
 
 }  // namespace
 

@@ -15,10 +15,7 @@ constexpr std::string_view kHelp =
     "  0      the count was written (\"See the OUTPUT.TXT\")\n"
     "  1      input.txt cannot be opened\n"
     "  2      output.txt cannot be created\n"
-    "  3      N is not from 0 to 99 (output.txt is not touched)\n"
-    "  2-207  the run-time error stop: \"Runtime error NNN at SSSS:OOOO.\" on\n"
-    "         standard output, NNN the exit code (2 file not found, 5 access\n"
-    "         denied, 100 read error, 101 write error, 106 invalid number, ...)\n";
+    "  3      N is not from 0 to 99 (output.txt is not touched)\n";
 
 }  // namespace
 

@@ -14,11 +14,7 @@ constexpr std::string_view kHelp =
     "Exit status:\n"
     "  0      the game is over\n"
     "  1      the graphics screen cannot start\n"
-    "  2      the typed input ended before the game was over\n"
-    "  2-207  the run-time error stop: \"Runtime error NNN at SSSS:OOOO.\" on\n"
-    "         standard output, NNN the exit code (2 file not found, 5 access\n"
-    "         denied, 100 read error, 101 write error, 106 invalid number, ...)\n"
-    "  130    Ctrl-C, or the window closed\n";
+    "  2      the typed input ended before the game was over\n";
 
 }  // namespace
 

@@ -9,10 +9,7 @@ constexpr std::string_view kHelp =
     "\n"
     "Exit status:\n"
     "  0      the weights were written\n"
-    "  1      the load is below 3\n"
-    "  2-207  the run-time error stop: \"Runtime error NNN at SSSS:OOOO.\" on\n"
-    "         standard output, NNN the exit code (2 file not found, 5 access\n"
-    "         denied, 100 read error, 101 write error, 106 invalid number, ...)\n";
+    "  1      the load is below 3\n";
 
 }  // namespace
 

@@ -14,10 +14,7 @@ constexpr std::string_view kHelp =
     "               per length as tall as its count, byte 254 (a square) elsewhere\n"
     "\n"
     "Exit status:\n"
-    "  0      the chart was written\n"
-    "  2-207  the run-time error stop: \"Runtime error NNN at SSSS:OOOO.\" on\n"
-    "         standard output, NNN the exit code (2 file not found, 5 access\n"
-    "         denied, 100 read error, 101 write error, 106 invalid number, ...)\n";
+    "  0      the chart was written\n";
 
 }  // namespace
 
