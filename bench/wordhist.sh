@@ -9,7 +9,9 @@
 #     size in 1 MiB blocks (`wordhist_limits copy`); goal: within 1.5x.
 # Each case runs five rounds, wordhist and its limit one after the other in
 # each round, and reports the medians: the machine may be shared, and load
-# then hits both alike. Also prints wc -w on the 2 GB text for scale.
+# then hits both alike. Every timed run starts after a sync, so that neither
+# pays for the disk writing back the files of the runs before it. Also
+# prints wc -w on the 2 GB text for scale.
 set -euo pipefail
 build=${1:-$(dirname "${BASH_SOURCE[0]}")/../build}
 bin=$(cd "$build/bin" && pwd)
@@ -32,7 +34,9 @@ compare() {
   shift
   local hist=() limit=()
   for _ in $(seq $rounds); do
+    sync
     hist+=("$(cd "$work/$name" && seconds "$bin/wordhist")")
+    sync
     limit+=("$(seconds "$@")")
   done
   local h l

@@ -1,11 +1,15 @@
 // Word counting by length over a generated text in memory, at each vector
-// level the processor runs, next to the limit it is measured against: a
-// count of the separators with SSE2 over the same bytes. The end-to-end
+// level the processor runs and on helper threads, next to the limit it is
+// measured against: a count of the separators with SSE2 over the same bytes. The end-to-end
 // comparisons on files (2 GB, and prose whose chart is as large as the text)
 // are in wordhist.sh.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "common/simd.h"
+#include "wordhist/parallel_count.h"
 #include "wordhist/word_count.h"
 #include "wordhist_limits.h"
 #include "wordhist_text.h"
@@ -38,6 +42,23 @@ void BM_WordCounter(benchmark::State& state) {
 }
 // Arguments: 0 plain bytes, 1 SSE2, 2 AVX2.
 BENCHMARK(BM_WordCounter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The text copied block by block into a ParallelCount (as wordhist reads it)
+// and counted on 0 to 3 helper threads.
+void BM_ParallelCount(benchmark::State& state) {
+  const std::string& t = text();
+  for (auto _ : state) {
+    etudes::wordhist::ParallelCount count(static_cast<int>(state.range(0)));
+    for (std::size_t at = 0; at < t.size(); at += count.block_size()) {
+      const std::size_t n = std::min(count.block_size(), t.size() - at);
+      std::memcpy(count.free_block(), t.data() + at, n);
+      count.count_block(n);
+    }
+    benchmark::DoNotOptimize(count.counts());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size()));
+}
+BENCHMARK(BM_ParallelCount)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Sse2SeparatorCount(benchmark::State& state) {
   const std::string& t = text();

@@ -154,6 +154,10 @@ void WordCounter::tally_places(std::int32_t* places, std::size_t count, std::siz
   // relative to the round; a word open for longer than the longest counted
   // one is kept at that length plus one, which is counted nowhere as well.
   places[-1] = -1 - static_cast<std::int32_t>(std::min<std::uint64_t>(open_length_, kLongestCounted + 1));
+  if (!closed_any_ && count > 0) {
+    closed_any_ = true;
+    first_length_ = open_length_ + static_cast<std::uint64_t>(places[0]);
+  }
   std::size_t k = 0;
 #if defined(__x86_64__)
   if (level == Simd::kAvx2) k = tally_lengths_avx2(places, count, tallies_[0].data());
@@ -175,6 +179,10 @@ void WordCounter::feed_bytewise(const char* p, std::size_t n) {
       continue;
     }
     ++tallies_[0][open_length_ <= kLongestCounted ? open_length_ : kLongestCounted + 1];
+    if (!closed_any_) {
+      closed_any_ = true;
+      first_length_ = open_length_;
+    }
     open_length_ = 0;
   }
 }
@@ -197,6 +205,24 @@ void WordCounter::feed(std::string_view bytes, Simd level) {
       break;
   }
   feed_bytewise(p + taken, n - taken);
+}
+
+void WordCounter::append(const WordCounter& next) {
+  if (!next.closed_any_) {
+    open_length_ += next.open_length_;
+    return;
+  }
+  // The words of `next`, its first one longer by the bytes open here.
+  LengthCounts added = next.counts();
+  const std::uint64_t joined = open_length_ + next.first_length_;
+  if (next.first_length_ >= 1 && next.first_length_ <= kLongestCounted) --added[next.first_length_];
+  if (joined >= 1 && joined <= kLongestCounted) ++added[joined];
+  for (int length = 1; length <= kLongestCounted; ++length) tallies_[0][length] += added[length];
+  if (!closed_any_) {
+    closed_any_ = true;
+    first_length_ = joined;
+  }
+  open_length_ = next.open_length_;
 }
 
 LengthCounts WordCounter::counts() const {

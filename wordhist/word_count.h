@@ -33,6 +33,10 @@ class WordCounter {
   // pieces gives the same counts), with the vector instructions of `level`.
   void feed(std::string_view bytes, Simd level = best_simd());
   LengthCounts counts() const;
+  // Adds what `next` counted, as though its bytes had been fed to this
+  // counter after this counter's own: the word open at the end of these bytes
+  // and the one before the first separator of `next` are one word.
+  void append(const WordCounter& next);
 
   // For the kernels: tallies the words closed by the separators at `places`
   // (in order, relative to the start of a stretch of `span` bytes; places[-1]
@@ -44,6 +48,10 @@ class WordCounter {
 
   // Word bytes since the last separator, carried from piece to piece.
   std::uint64_t open_length_ = 0;
+  // Whether a separator was fed, and the word bytes before the first one
+  // (what append joins to the word open before them).
+  bool closed_any_ = false;
+  std::uint64_t first_length_ = 0;
   // By length: 0 for a separator after a separator, 26 for all longer
   // words; four tables, added up at the end.
   std::array<std::array<std::uint64_t, kLongestCounted + 2>, 4> tallies_{};

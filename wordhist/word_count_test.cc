@@ -39,6 +39,21 @@ LengthCounts count_in_pieces(const std::string& text, std::mt19937& rng, Simd le
   return counter.counts();
 }
 
+// The same pieces, each counted by a counter of its own and appended in
+// order, as the helper threads' counts are joined.
+LengthCounts count_appended(const std::string& text, std::mt19937& rng, Simd level) {
+  WordCounter total;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t n = std::min<std::size_t>(text.size() - at, rng() % 3 ? rng() % 200 : rng() % 10000);
+    WordCounter piece;
+    piece.feed(std::string_view(text).substr(at, n), level);
+    total.append(piece);
+    at += n;
+  }
+  return total.counts();
+}
+
 const Simd kLevels[] = {Simd::kScalar, Simd::kSse2, Simd::kAvx2};
 
 TEST(WordCount, AnySplitOfRandomTextsGivesTheBytewiseCounts) {
@@ -56,7 +71,9 @@ TEST(WordCount, AnySplitOfRandomTextsGivesTheBytewiseCounts) {
     if (rng() % 2) text.resize(rng() % (text.size() + 1));  // may end inside a word
     for (Simd level : kLevels) {
       if (!simd_available(level)) continue;
-      ASSERT_EQ(count_in_pieces(text, rng, level), count_bytewise(text)) << n << " level " << static_cast<int>(level);
+      const LengthCounts want = count_bytewise(text);
+      ASSERT_EQ(count_in_pieces(text, rng, level), want) << n << " level " << static_cast<int>(level);
+      ASSERT_EQ(count_appended(text, rng, level), want) << n << " level " << static_cast<int>(level);
     }
   }
 }
@@ -86,6 +103,34 @@ TEST(WordCount, EveryLevelAtWindowAndRoundEdges) {
       WordCounter counter;
       counter.feed(text, level);
       EXPECT_EQ(counter.counts(), want) << text.size() << " level " << static_cast<int>(level);
+    }
+  }
+}
+
+// Three pieces counted on their own and appended, split at every pair of
+// places: words joined across one or two splits (to 25 and 26 bytes), a
+// middle piece without a separator or empty, splits beside separators.
+TEST(WordCount, AppendJoinsTheWordsAcrossEverySplit) {
+  const std::string texts[] = {
+      "a bb  ccc\r\n",
+      "  \tab cd ",
+      std::string(12, 'x') + std::string(13, 'y') + " z ",  // 25 bytes in one word
+      std::string(13, 'x') + std::string(13, 'y') + " zz\n",  // 26 bytes: counted nowhere
+      "w" + std::string(30, 'q') + "\r\n",
+      "ab\tcd",  // the last word open at the end
+  };
+  for (const std::string& text : texts) {
+    const LengthCounts want = count_bytewise(text);
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+      for (std::size_t j = i; j <= text.size(); ++j) {
+        WordCounter pieces[3];
+        pieces[0].feed(std::string_view(text).substr(0, i));
+        pieces[1].feed(std::string_view(text).substr(i, j - i));
+        pieces[2].feed(std::string_view(text).substr(j));
+        pieces[0].append(pieces[1]);
+        pieces[0].append(pieces[2]);
+        ASSERT_EQ(pieces[0].counts(), want) << text << " split at " << i << " and " << j;
+      }
     }
   }
 }
