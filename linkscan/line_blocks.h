@@ -101,12 +101,6 @@ class LineBlocks {
   // end, and the LF after it if any, are in the block), counted from the
   // next line; none while the rest of a long line is being skipped.
   std::size_t whole_lines() const { return skipping_ ? 0 : whole_ends_ - next_end_; }
-  // Whole line i, keeping up to `capacity` bytes; its CR is at end_of(i).
-  Line whole_line(std::size_t i, std::size_t capacity) const {
-    const std::size_t begin = i == 0 ? pos_ : after_end(ends_[next_end_ + i - 1]);
-    return {begin, std::min(ends_[next_end_ + i] - begin, capacity)};
-  }
-  std::size_t end_of(std::size_t i) const { return ends_[next_end_ + i]; }
   // How many of the first n whole lines end before `position`.
   std::size_t lines_before(std::size_t n, std::size_t position) const;
   // How many of the first n whole lines are plain: at most `capacity` bytes

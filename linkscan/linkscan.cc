@@ -8,6 +8,7 @@
 #include "common/data_file.h"
 #include "common/number_text.h"
 #include "common/stop.h"
+#include "linkscan/href_lines.h"
 #include "linkscan/line_blocks.h"
 #include "linkscan/page_names.h"
 #include "linkscan/scratch_file.h"
@@ -58,6 +59,8 @@ class PageCopy {
     out_len_ = lines_.position();
     return n;
   }
+  // The place in input.$$$ where the next line goes.
+  std::uint64_t offset() const { return passed_ + out_len_; }
   // The last line copied, as written.
   std::string_view last_line() const { return {out_.get() + last_.begin, last_.kept}; }
   // Whether the last line copied contains "<END>".
@@ -72,6 +75,7 @@ class PageCopy {
   // Passes the lines copied so far on to input.$$$.
   void pass_on() {
     copy_.write({out_.get(), out_len_});
+    passed_ += out_len_;
     out_len_ = 0;
   }
 
@@ -79,14 +83,15 @@ class PageCopy {
   TextOutput& copy_;
   std::unique_ptr<char[]> out_;
   std::size_t out_len_ = 0;
+  std::uint64_t passed_ = 0;  // bytes passed on to input.$$$
   Line last_;               // in out_
   std::size_t last_begin_ = 0;  // in the input block
   LineBlocks lines_;
 };
 
-// Line numbers of input.$$$ are counted in 64 bits, so any number of lines
-// fits; the counts are as wide.
-using LineNumber = std::int64_t;
+// A place in input.$$$, counted in bytes from its start; the counts are as
+// wide.
+using Offset = std::uint64_t;
 using Count = std::int64_t;
 
 // The pages as far as the scan needs them: the names, the lines of each page
@@ -106,13 +111,8 @@ class LinkChecker {
   // Copies the next line; a line that would be read past the end of the
   // data leaves page `page` unclosed.
   void copy_line(PageCopy& pages, std::size_t capacity, int page);
-  // Passes over the next `count` lines of input.$$$.
-  void skip_lines(LineBlocks& lines, LineNumber count);
-  // Scans the next `count` lines, all of page `page`.
-  void scan_lines(int page, LineBlocks& lines, LineNumber count);
-  // Scans the first n whole lines of the current block.
-  void scan_whole_lines(int page, LineBlocks& lines, std::size_t n);
-  void scan_line(int page, LineBlocks& lines, const Line& line);
+  // Counts the link of a line of page `page`, given from its first "HREF".
+  void scan_link(int page, std::string_view from_href);
   // Indexes the names, once they are all read.
   void index_names();
   // The number of the first page named `name`, or 0.
@@ -123,8 +123,10 @@ class LinkChecker {
   const std::size_t block_;
   i16 page_count_ = 0;
   std::array<std::string, kMaxPages + 1> names_;
-  std::array<LineNumber, kMaxPages + 1> first_line_{};  // the line after the name line
-  std::array<LineNumber, kMaxPages + 1> end_line_{};    // the line with "<END>"
+  // A page's lines as a range of input.$$$: the start of the line after its
+  // name line, and the start of its end line (the line with "<END>").
+  std::array<Offset, kMaxPages + 1> first_line_{};
+  std::array<Offset, kMaxPages + 1> end_line_{};
   std::array<std::bitset<kMaxPages + 1>, kMaxPages + 1> links_{};  // links_[from][to]
   PageNames page_numbers_;  // views of names_
   Count broken_ = 0;
@@ -141,79 +143,35 @@ void LinkChecker::copy_pages(TextInput& in, TextOutput& copy) {
   in.skip_line();
   if (page_count_ < 1 || page_count_ > kMaxPages) refuse(io_, kBadPageCount);
   PageCopy pages(in, copy, block_);
-  LineNumber line_counter = 1;
   for (int i = 1; i <= page_count_; ++i) {
     copy_line(pages, kNameCapacity, i);
-    ++line_counter;
     names_[i] = pages.last_line();
-    first_line_[i] = line_counter;
+    first_line_[i] = pages.offset();
+    Offset line_start;
     do {
-      line_counter += static_cast<LineNumber>(pages.copy_plain_lines());
+      pages.copy_plain_lines();
+      line_start = pages.offset();
       copy_line(pages, kLineCapacity, i);
-      ++line_counter;
     } while (!pages.last_has_end_mark());
-    end_line_[i] = line_counter - 1;
+    end_line_[i] = line_start;
   }
   pages.pass_on();
 }
 
 void LinkChecker::scan_pages(TextInput& copy) {
   index_names();
-  LineBlocks lines(copy, "HR", nullptr, {}, block_);
-  LineNumber lines_read = 0;
+  // The lines between the ranges (name lines and end lines) are read and
+  // passed over; a line in a range without "HREF" has no link.
+  HrefLines lines(copy, block_);
   for (int i = 1; i <= page_count_; ++i) {
-    skip_lines(lines, first_line_[i] - 1 - lines_read);  // up to the name line
-    scan_lines(i, lines, end_line_[i] - first_line_[i]);
-    lines_read = end_line_[i] - 1;
+    lines.set_range(first_line_[i], end_line_[i]);
+    std::string_view from_href;
+    while (lines.next(&from_href)) scan_link(i, from_href);
   }
 }
 
-void LinkChecker::skip_lines(LineBlocks& lines, LineNumber count) {
-  while (count > 0) {
-    const auto n = static_cast<std::size_t>(std::min<LineNumber>(count, lines.whole_lines()));
-    Line line;
-    if (n == 0 && !lines.next(kLineCapacity, &line)) return;
-    lines.pass_lines(n);
-    count -= std::max<LineNumber>(static_cast<LineNumber>(n), 1);
-  }
-}
-
-void LinkChecker::scan_lines(int page, LineBlocks& lines, LineNumber count) {
-  while (count > 0) {
-    const auto n = static_cast<std::size_t>(std::min<LineNumber>(count, lines.whole_lines()));
-    if (n == 0) {  // at the block's end: one line the usual way
-      Line line;
-      if (!lines.next(kLineCapacity, &line)) line = {};
-      scan_line(page, lines, line);
-      --count;
-      continue;
-    }
-    scan_whole_lines(page, lines, n);
-    lines.pass_lines(n);
-    count -= static_cast<LineNumber>(n);
-  }
-}
-
-void LinkChecker::scan_whole_lines(int page, LineBlocks& lines, std::size_t n) {
-  // Only the lines where "HR" starts need a look.
-  const std::size_t end = lines.end_of(n - 1);
-  std::size_t i = 0;
-  for (std::size_t at = lines.lead_from(lines.position()); at < end; at = lines.lead_from(lines.end_of(i) + 1)) {
-    while (lines.end_of(i) < at) ++i;
-    scan_line(page, lines, lines.whole_line(i, kLineCapacity));
-  }
-}
-
-void LinkChecker::scan_line(int page, LineBlocks& lines, const Line& line) {
-  const std::size_t end = line.begin + line.kept;
-  std::size_t at = lines.lead_from(line.begin);
-  if (at + kLinkMark.size() > end) return;  // most lines: no "HR" at all
-  const std::string_view text(lines.data() + line.begin, line.kept);
-  while (std::memcmp(text.data() + (at - line.begin), kLinkMark.data(), kLinkMark.size()) != 0) {
-    at = lines.lead_from(at + 1);
-    if (at + kLinkMark.size() > end) return;
-  }
-  std::optional<std::string_view> target = link_at(text, at - line.begin);
+void LinkChecker::scan_link(int page, std::string_view from_href) {
+  std::optional<std::string_view> target = link_at(from_href, 0);
   if (!target) return;
   int to_page = page_named(*target);
   if (to_page == 0) {
