@@ -461,21 +461,11 @@ TEST(SuspendAndResume, TerminalPutBackWhileStoppedAndPictureDrawnAgain) {
 #endif
 #endif
 
-#ifndef ETUDES_UNDER_ASAN
-// The graphics programs' picture encoder brings GLib, whose start-up (before
-// the program's main) aborts when its first allocation is refused: the
-// terminal is not touched yet and the program has not begun.
-bool starts_before_main_failed(const testkit::Result& r) {
-  return r.exit_code == 128 + SIGABRT && r.out.empty() && r.err.rfind("GLib", 0) == 0 &&
-         r.err.find("Cannot allocate memory") != std::string::npos;
-}
-#endif
-
 // Every program under address space limits from below what starting takes
-// to above what its run takes: it cannot start (the loader says so, 127, or
-// a library's start-up refuses before the program begins), or it ends with
-// the run-time error stop 203 and no scratch file, or it gives its normal
-// end; never an abort or another signal once the program has begun.
+// to above what its run takes: it cannot start (the loader says so, 127), or
+// it ends with the run-time error stop 203 and no scratch file, or it gives
+// its normal end; never an abort or another signal once the program has
+// begun.
 TEST(OutOfMemory, ClearStopAtEveryLimit) {
 #ifdef ETUDES_UNDER_ASAN
   GTEST_SKIP() << "the address sanitizer needs more address space than any limit tried";
@@ -520,8 +510,6 @@ TEST(OutOfMemory, ClearStopAtEveryLimit) {
                     r.err.find("cannot allocate TLS data structures") != std::string::npos ||
                     r.err.rfind("Fatal glibc error: cannot allocate memory", 0) == 0)
             << where << ": " << r.err;
-      } else if (starts_before_main_failed(r)) {
-        // A library's own start-up, before the program begins, refused.
       } else {
         EXPECT_EQ(r.exit_code, c.normal_end) << where << ": " << r.out << r.err;
       }

@@ -1,13 +1,12 @@
 #include "gfx/picture_encoder.h"
 
-#include <chafa.h>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <thread>
 
 #include "gfx/canvas.h"
+#include "gfx/chafa_library.h"
 #include "gfx/palette.h"
 
 namespace etudes::gfx {
@@ -16,6 +15,9 @@ namespace {
 
 constexpr int kWidth = Canvas::kWidth;
 constexpr int kHeight = Canvas::kHeight;
+
+// libchafa, loaded by the caller before anything is encoded.
+const ChafaApi& chafa() { return *load_chafa(); }
 
 void put_rgb(std::uint8_t* out, std::uint32_t rgb) {
   out[0] = red_of(rgb);
@@ -72,7 +74,7 @@ void enlarge_into(const std::uint8_t* pixels, int k, RgbaImage* image) {
 void use_few_threads() {
   static const bool once = [] {
     const int processors = static_cast<int>(std::thread::hardware_concurrency());
-    chafa_set_n_threads(std::clamp(processors, 1, 4));
+    chafa().chafa_set_n_threads(std::clamp(processors, 1, 4));
     return true;
   }();
   (void)once;
@@ -82,7 +84,7 @@ void use_few_threads() {
 // kitty image's first and last sequences are given (empty for a band in the
 // middle of the image).
 ChafaTermInfo* image_term_info(const std::string& kitty_begin, const std::string& kitty_end) {
-  ChafaTermInfo* info = chafa_term_info_new();
+  ChafaTermInfo* info = chafa().chafa_term_info_new();
   const std::pair<ChafaTermSeq, std::string> seqs[] = {
       {CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q"},
       {CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\"},
@@ -93,22 +95,22 @@ ChafaTermInfo* image_term_info(const std::string& kitty_begin, const std::string
       {CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE, "\x1b]1337;File=inline=1;width=%1;height=%2;preserveAspectRatio=0:"},
       {CHAFA_TERM_SEQ_END_ITERM2_IMAGE, "\a"},
   };
-  for (const auto& [seq, text] : seqs) chafa_term_info_set_seq(info, seq, text.c_str(), nullptr);
+  for (const auto& [seq, text] : seqs) chafa().chafa_term_info_set_seq(info, seq, text.c_str(), nullptr);
   return info;
 }
 
 // The image sequence libchafa prints for `width` x `height` RGBA pixels
 // (rows `width` * 4 bytes apart) under `config`, which it takes over.
 std::string print_image(ChafaCanvasConfig* config, const std::uint8_t* rgba, int width, int height) {
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba, width, height, width * 4);
+  ChafaCanvas* canvas = chafa().chafa_canvas_new(config);
+  chafa().chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba, width, height, width * 4);
   ChafaTermInfo* info = image_term_info("", "");
-  GString* printed = chafa_canvas_print(canvas, info);
+  GString* printed = chafa().chafa_canvas_print(canvas, info);
   std::string out(printed->str, printed->len);
-  g_string_free(printed, TRUE);
-  chafa_term_info_unref(info);
-  chafa_canvas_unref(canvas);
-  chafa_canvas_config_unref(config);
+  (chafa().g_string_free)(printed, TRUE);
+  chafa().chafa_term_info_unref(info);
+  chafa().chafa_canvas_unref(canvas);
+  chafa().chafa_canvas_config_unref(config);
   return out;
 }
 
@@ -185,12 +187,12 @@ constexpr char kKittyEnd[] = "\x1b_Gm=0\x1b\\";
 // pixels in chunks.
 std::string kitty_strip(const RgbaImage& image, int columns, int rows, int row0, int row1) {
   const int cell_height = image.height / rows;
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY);
-  chafa_canvas_config_set_geometry(config, columns, row1 - row0);
-  chafa_canvas_config_set_cell_geometry(config, image.width / columns, cell_height);
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  ChafaCanvasConfig* config = chafa().chafa_canvas_config_new();
+  chafa().chafa_canvas_config_set_pixel_mode(config, CHAFA_PIXEL_MODE_KITTY);
+  chafa().chafa_canvas_config_set_geometry(config, columns, row1 - row0);
+  chafa().chafa_canvas_config_set_cell_geometry(config, image.width / columns, cell_height);
+  chafa().chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  chafa().chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
   const std::size_t stride = static_cast<std::size_t>(image.width) * 4;
   return print_image(config, image.bytes.data() + static_cast<std::size_t>(row0) * cell_height * stride,
                      image.width, (row1 - row0) * cell_height);
@@ -223,32 +225,32 @@ std::string encode_kitty(const RgbaImage& image, int columns, int rows, int kitt
 std::string encode_image(PictureMode mode, const RgbaImage& image, int columns, int rows, int kitty_id) {
   use_few_threads();
   if (mode == PictureMode::kKitty) return encode_kitty(image, columns, rows, kitty_id);
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_pixel_mode(config, pixel_mode(mode));
+  ChafaCanvasConfig* config = chafa().chafa_canvas_config_new();
+  chafa().chafa_canvas_config_set_pixel_mode(config, pixel_mode(mode));
   if (mode == PictureMode::kSixel) {
     // One "cell" a pixel: the image is sent at exactly its size.
-    chafa_canvas_config_set_geometry(config, image.width, image.height);
-    chafa_canvas_config_set_cell_geometry(config, 1, 1);
+    chafa().chafa_canvas_config_set_geometry(config, image.width, image.height);
+    chafa().chafa_canvas_config_set_cell_geometry(config, 1, 1);
   } else {
-    chafa_canvas_config_set_geometry(config, columns, rows);
-    chafa_canvas_config_set_cell_geometry(config, image.width / columns, image.height / rows);
+    chafa().chafa_canvas_config_set_geometry(config, columns, rows);
+    chafa().chafa_canvas_config_set_cell_geometry(config, image.width / columns, image.height / rows);
   }
-  chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
+  chafa().chafa_canvas_config_set_dither_mode(config, CHAFA_DITHER_MODE_NONE);
   // The picture's 16 colours as they are: no contrast stretch.
-  chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+  chafa().chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
   // Sixel with the fixed palette of 240 colours, which holds the picture's 16
   // within a few steps (0x55 as 0x5F, 0xAA as 0xAF); a palette made from the
   // picture mixes its rare colours (a one-pixel curve, the labels) into
   // others.
-  if (mode == PictureMode::kSixel) chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_240);
+  if (mode == PictureMode::kSixel) chafa().chafa_canvas_config_set_canvas_mode(config, CHAFA_CANVAS_MODE_INDEXED_240);
   return print_image(config, image.bytes.data(), image.width, image.height);
 }
 
 Mosaic::Mosaic(SymbolSet symbols, ColourDepth depth) : symbols_(symbols), depth_(depth) { use_few_threads(); }
 
 Mosaic::~Mosaic() {
-  if (canvas_ != nullptr) chafa_canvas_unref(canvas_);
-  if (config_ != nullptr) chafa_canvas_config_unref(config_);
+  if (canvas_ != nullptr) chafa().chafa_canvas_unref(canvas_);
+  if (config_ != nullptr) chafa().chafa_canvas_config_unref(config_);
 }
 
 namespace {
@@ -322,27 +324,27 @@ void Mosaic::put_cell_dots(const std::uint8_t* pixels, int column, int row, int 
 // packed cells fill as many rows.
 void Mosaic::ensure_canvas(int rows) {
   if (canvas_ != nullptr && rows == canvas_rows_ && columns_ == canvas_columns_) return;
-  if (canvas_ != nullptr) chafa_canvas_unref(canvas_);
+  if (canvas_ != nullptr) chafa().chafa_canvas_unref(canvas_);
   if (config_ == nullptr) {
-    config_ = chafa_canvas_config_new();
-    chafa_canvas_config_set_canvas_mode(config_, canvas_mode(depth_));
-    chafa_canvas_config_set_dither_mode(config_, CHAFA_DITHER_MODE_NONE);
-    chafa_canvas_config_set_preprocessing_enabled(config_, FALSE);
-    ChafaSymbolMap* map = chafa_symbol_map_new();
+    config_ = chafa().chafa_canvas_config_new();
+    chafa().chafa_canvas_config_set_canvas_mode(config_, canvas_mode(depth_));
+    chafa().chafa_canvas_config_set_dither_mode(config_, CHAFA_DITHER_MODE_NONE);
+    chafa().chafa_canvas_config_set_preprocessing_enabled(config_, FALSE);
+    ChafaSymbolMap* map = chafa().chafa_symbol_map_new();
     if (symbols_ == SymbolSet::kHalfBlocks) {
-      chafa_symbol_map_add_by_range(map, 0x2580, 0x2580);  // upper half
-      chafa_symbol_map_add_by_range(map, 0x2584, 0x2584);  // lower half
-      chafa_symbol_map_add_by_range(map, 0x2588, 0x2588);  // full block
-      chafa_symbol_map_add_by_range(map, 0x20, 0x20);
+      chafa().chafa_symbol_map_add_by_range(map, 0x2580, 0x2580);  // upper half
+      chafa().chafa_symbol_map_add_by_range(map, 0x2584, 0x2584);  // lower half
+      chafa().chafa_symbol_map_add_by_range(map, 0x2588, 0x2588);  // full block
+      chafa().chafa_symbol_map_add_by_range(map, 0x20, 0x20);
     } else {
-      chafa_symbol_map_add_by_tags(map, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
-      chafa_symbol_map_remove_by_tags(map, CHAFA_SYMBOL_TAG_STIPPLE);
+      chafa().chafa_symbol_map_add_by_tags(map, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
+      chafa().chafa_symbol_map_remove_by_tags(map, CHAFA_SYMBOL_TAG_STIPPLE);
     }
-    chafa_canvas_config_set_symbol_map(config_, map);
-    chafa_symbol_map_unref(map);
+    chafa().chafa_canvas_config_set_symbol_map(config_, map);
+    chafa().chafa_symbol_map_unref(map);
   }
-  chafa_canvas_config_set_geometry(config_, columns_, rows);
-  canvas_ = chafa_canvas_new(config_);
+  chafa().chafa_canvas_config_set_geometry(config_, columns_, rows);
+  canvas_ = chafa().chafa_canvas_new(config_);
   canvas_rows_ = rows;
   canvas_columns_ = columns_;
 }
@@ -350,12 +352,12 @@ void Mosaic::ensure_canvas(int rows) {
 Cell Mosaic::packed_cell(int slot) {
   const int x = slot % columns_, y = slot / columns_;
   Cell cell;
-  cell.symbol = chafa_canvas_get_char_at(canvas_, x, y);
+  cell.symbol = chafa().chafa_canvas_get_char_at(canvas_, x, y);
   int fg = 0, bg = 0;
   if (depth_ == ColourDepth::kTrue) {
-    chafa_canvas_get_colors_at(canvas_, x, y, &fg, &bg);
+    chafa().chafa_canvas_get_colors_at(canvas_, x, y, &fg, &bg);
   } else {
-    chafa_canvas_get_raw_colors_at(canvas_, x, y, &fg, &bg);
+    chafa().chafa_canvas_get_raw_colors_at(canvas_, x, y, &fg, &bg);
   }
   cell.fg = static_cast<std::uint32_t>(std::max(fg, 0)) & 0xFFFFFF;
   cell.bg = static_cast<std::uint32_t>(std::max(bg, 0)) & 0xFFFFFF;
@@ -412,7 +414,7 @@ std::vector<Cell> Mosaic::cells(const std::uint8_t* pixels, int columns, int row
     }
   }
   ensure_canvas(packed_rows);
-  chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), columns * kDots,
+  chafa().chafa_canvas_draw_all_pixels(canvas_, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba_.data(), columns * kDots,
                                packed_rows * kDots, columns * kDots * 4);
   std::array<Cell, 16> colour_cell;
   for (std::size_t colour = 0; colour < 16; ++colour) {

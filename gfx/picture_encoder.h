@@ -15,6 +15,9 @@
 // - Mosaic: one symbol and two colours per cell, libchafa's choice for the
 //   cell's pixels; the colours are 0xRRGGBB in 24-bit colour, else the
 //   terminal's colour numbers (0-255, or 0-15).
+// - libchafa is called through the table chafa_library.h loads: encode_image
+//   and Mosaic are for use once load_chafa() has succeeded (picture_rgba and
+//   crop need no library).
 #pragma once
 
 #include <cstdint>

@@ -66,11 +66,24 @@ ScreenSetup screen_setup_from_environment() {
           .snapshot_dir = environment("ETUDES_SNAPSHOTS")};
 }
 
+namespace {
+
+ProgramMain g_graphics_program = nullptr;
+
+// The program with its screen setup made first, inside the run, where a
+// refused memory request is the run-time error stop like any other.
+int run_with_screens(Io& io) {
+  use_screens(screen_setup_from_environment());
+  return g_graphics_program(io);
+}
+
+}  // namespace
+
 int graphics_program_entry(ProgramMain program, const Usage& usage, int argc, char** argv, ConsoleKind kind) {
   Usage with_screen = usage;
   with_screen.more = kGraphicsUsageMore;
-  use_screens(screen_setup_from_environment());
-  return program_entry(program, with_screen, argc, argv, kind);
+  g_graphics_program = program;
+  return program_entry(run_with_screens, with_screen, argc, argv, kind);
 }
 
 }  // namespace etudes::gfx

@@ -28,7 +28,10 @@ ScreenOpener screen_opener_named(std::string_view name, std::string title);
 ScreenSetup screen_setup_from_environment();
 
 // program_entry (common/program.h) for a program that draws: the screen
-// setup from the environment first.
+// setup from the environment made as the run begins, and the screen's
+// environment added to the usage text. Nothing is allocated before the run,
+// so that a refused memory request is the run-time error stop from the
+// start.
 int graphics_program_entry(ProgramMain program, const Usage& usage, int argc, char** argv,
                            ConsoleKind kind = ConsoleKind::kPlain);
 

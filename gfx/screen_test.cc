@@ -357,6 +357,33 @@ TEST_F(TerminalScreen, ADeadDisplayLeavesThePictureToTheTerminalWithoutAWord) {
   }
 }
 
+// Where libchafa cannot be loaded (here one without its functions is found
+// first), the picture is still drawn, in upper half blocks only, after one
+// line on standard error that says why; the run goes on as ever.
+TEST_F(TerminalScreen, WithoutThePictureEncoderThePictureIsInHalfBlocks) {
+  end_run();
+  launch({{"LD_LIBRARY_PATH", ETUDES_EMPTY_CHAFA_DIR}});
+  ASSERT_TRUE(read_until(kEnterAlternate));
+  const std::size_t enter = output_.find(kEnterAlternate);
+  EXPECT_NE(output_.substr(0, enter).find(
+                "gfx_screen_check: the picture in half blocks only: libchafa.so.0 has no chafa_canvas_config_new\r\n"),
+            std::string::npos)
+      << output_.substr(0, enter);
+  ASSERT_TRUE(read_until(";0;0;170m"));
+  ASSERT_TRUE(read_until("\x1b[24;9H"));
+  ASSERT_EQ(::write(master_, "x\r", 2), 2);
+  ASSERT_TRUE(read_until("screen terminal, line [x]"));
+  int halves = 0;
+  for (std::size_t at = output_.find(kBlockElement); at != std::string::npos;
+       at = output_.find(kBlockElement, at + 1)) {
+    EXPECT_EQ(output_[at + 2], '\x80') << "a block element other than the upper half";
+    ++halves;
+  }
+  EXPECT_GT(halves, 100);
+  EXPECT_EQ(output_.find("libchafa", enter), std::string::npos);
+  EXPECT_EQ(exit_code(), 0);
+}
+
 TEST_F(TerminalScreen, EchoComesBackAfterTheScreenCloses) {
   ASSERT_TRUE(read_until("\x1b[0m"));
   termios shown;

@@ -1,6 +1,9 @@
 // The terminal screen: the picture in the terminal's alternate screen, as an
 // image where the terminal shows images (sixel, kitty, iTerm2), else as a
 // mosaic of character cells with the program's texts as characters. The
+// picture encoder's library is loaded with the first terminal screen; where
+// it cannot be, the picture is drawn in half blocks (half_blocks.h), and one
+// line on standard error says why. The
 // terminal is asked once a run what it can show; the picture is drawn again
 // when the terminal is resized. While it is shown the cursor is hidden and
 // typed keys are not echoed, so they do not scribble over the picture; every
@@ -14,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -26,6 +30,8 @@
 #include "common/terminal.h"
 #include "common/terminal_caps.h"
 #include "gfx/canvas.h"
+#include "gfx/chafa_library.h"
+#include "gfx/half_blocks.h"
 #include "gfx/palette.h"
 #include "gfx/picture_encoder.h"
 #include "gfx/picture_fit.h"
@@ -212,6 +218,20 @@ const TerminalAnswers& answers_for(TerminalChoice choice, const TerminalEnv& env
   return cells_only ? kNoAnswers : terminal_answers();
 }
 
+// Whether the picture encoder's library is there to draw with; when it is
+// not, says so on standard error, once a run.
+bool encoder_loaded() {
+  if (load_chafa() != nullptr) return true;
+  static bool told = false;
+  if (!told) {
+    std::fprintf(stderr, "%s: the picture in half blocks only: %s\n", program_invocation_short_name,
+                 chafa_load_error().c_str());
+    std::fflush(stderr);
+    told = true;
+  }
+  return false;
+}
+
 class TerminalScreen : public Screen {
  public:
   // The terminal is asked from within the alternate screen, so that a
@@ -220,11 +240,13 @@ class TerminalScreen : public Screen {
   TerminalScreen(const Canvas& canvas, TerminalChoice choice, const TerminalEnv& env)
       : canvas_(canvas) {
     flush_process_console();
+    const bool encoder = encoder_loaded();
     enter(PictureMode::kCells);
     answers_ = &answers_for(choice, env);
-    mode_ = chosen_mode(choice, env, *answers_);
+    mode_ = encoder ? chosen_mode(choice, env, *answers_) : PictureMode::kCells;
     g_kitty_shown = mode_ == PictureMode::kKitty;
-    mosaic_ = std::make_unique<Mosaic>(mosaic_symbols(), cell_colours(env, *answers_));
+    depth_ = cell_colours(env, *answers_);
+    if (encoder) mosaic_ = std::make_unique<Mosaic>(mosaic_symbols(), depth_);
     struct sigaction sa {};
     sa.sa_handler = on_resize;
     sigemptyset(&sa.sa_mask);
@@ -303,8 +325,8 @@ class TerminalScreen : public Screen {
   void cells_frame(bool whole, std::string* out) {
     if (!whole && unchanged()) return;
     const Placement& p = placement_;
-    const ColourDepth depth = mosaic_->depth();
-    std::vector<Cell> cells = mosaic_->cells(canvas_.pixels(), p.columns, p.rows);
+    const ColourDepth depth = depth_;
+    std::vector<Cell> cells = picture_cells();
     for (const CellChar& c : place_text(canvas_.shown_text(), canvas_.pixels(), p)) {
       Cell& cell = cells[static_cast<std::size_t>(c.row) * p.columns + c.column];
       cell.symbol = c.symbol;
@@ -334,6 +356,18 @@ class TerminalScreen : public Screen {
     if (pen) *out += "\x1b[0m";
     last_cells_ = std::move(cells);
     last_pixels_.assign(canvas_.pixels(), canvas_.pixels() + kPixels);
+  }
+
+  // The picture's cells, by the encoder or else in half blocks.
+  std::vector<Cell> picture_cells() {
+    const Placement& p = placement_;
+    if (mosaic_ != nullptr) return mosaic_->cells(canvas_.pixels(), p.columns, p.rows);
+    std::vector<Cell> cells = half_block_cells(canvas_.pixels(), p.columns, p.rows);
+    for (Cell& cell : cells) {
+      cell.fg = terminal_colour(static_cast<int>(cell.fg), depth_);
+      cell.bg = terminal_colour(static_cast<int>(cell.bg), depth_);
+    }
+    return cells;
   }
 
   // The image, whole, or for a sixel terminal only the cells that changed.
@@ -393,7 +427,8 @@ class TerminalScreen : public Screen {
   const Canvas& canvas_;
   PictureMode mode_ = PictureMode::kCells;
   const TerminalAnswers* answers_ = nullptr;
-  std::unique_ptr<Mosaic> mosaic_;
+  ColourDepth depth_ = ColourDepth::k16;
+  std::unique_ptr<Mosaic> mosaic_;  // null without the encoder
   TerminalGeometry geometry_;
   Placement placement_;
   bool drawn_ = false;

@@ -25,8 +25,10 @@ deb=$scratch/out/etudes_${version}_$(dpkg --print-architecture).deb
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 [[ $depends == *libc6* ]] || fail "the dependencies do not come from the binaries"
-# The window library is loaded at run time, so no binary names it.
+# The window library and the picture encoder's are loaded at run time, so no
+# binary names them.
 [[ $depends == *libsdl2-2.0-0* ]] || fail "the window library is not a dependency"
+[[ $depends == *libchafa0* ]] || fail "the picture encoder's library is not a dependency"
 
 lintian --tag-display-limit 0 "$deb" >"$scratch/lintian.log" 2>&1 || true
 grep -v 'running with root privileges' "$scratch/lintian.log" || true
