@@ -58,6 +58,10 @@ class LineBlocks {
   LineBlocks(TextInput& in, std::string_view lead, char* upper = nullptr, std::function<void()> before_block = {},
              std::size_t block = kDefaultBlock);
 
+  // Where the blocks from the next one on are stored upper-cased (called
+  // from `before_block`, to take turns between buffers).
+  void set_upper(char* upper) { upper_ = upper; }
+
   // The room that `upper` needs for a block of `block` bytes.
   static std::size_t upper_room(std::size_t block) { return 2 * (block + kMaxCapacity + 64); }
 

@@ -8,6 +8,7 @@
 #include "common/data_file.h"
 #include "common/number_text.h"
 #include "common/stop.h"
+#include "linkscan/copy_writer.h"
 #include "linkscan/href_lines.h"
 #include "linkscan/line_blocks.h"
 #include "linkscan/page_names.h"
@@ -28,22 +29,27 @@ constexpr std::string_view kLinkMark = "HREF";
 // The copy of the pages: lines of input.txt, each cut to its capacity and
 // upper-cased, written to input.$$$ with CR LF. A line that needs no change
 // is already in place in the output block from the marking pass; only lines
-// after a cut or an added LF are moved.
+// after a cut or an added LF are moved. The output blocks are two, taken in
+// turn: the one filled last is written by the helper while the next block of
+// input.txt is read and marked into the other.
 class PageCopy {
  public:
   PageCopy(TextInput& in, TextOutput& copy, std::size_t block)
       : copy_(copy),
-        out_(new char[LineBlocks::upper_room(block)]),
-        lines_(in, "<E", out_.get(), [this] { pass_on(); }, block) {}
+        block_(block),
+        out_{std::make_unique<char[]>(LineBlocks::upper_room(block))},
+        writer_(copy),
+        lines_(in, "<E", out(), [this] { pass_on(); }, block) {}
 
   // Copies the next line; false at the end of the data, where there is none.
   bool copy_line(std::size_t capacity) {
     Line line;
     if (!lines_.next(capacity, &line)) return false;
+    char* to = out();
     last_ = {out_len_, line.kept};
-    if (out_len_ != line.begin) upper_copy(out_.get() + out_len_, lines_.data() + line.begin, line.kept);
-    out_[out_len_ + line.kept] = '\r';
-    out_[out_len_ + line.kept + 1] = '\n';
+    if (out_len_ != line.begin) upper_copy(to + out_len_, lines_.data() + line.begin, line.kept);
+    to[out_len_ + line.kept] = '\r';
+    to[out_len_ + line.kept + 1] = '\n';
     out_len_ += line.kept + 2;
     last_begin_ = line.begin;
     return true;
@@ -62,7 +68,7 @@ class PageCopy {
   // The place in input.$$$ where the next line goes.
   std::uint64_t offset() const { return passed_ + out_len_; }
   // The last line copied, as written.
-  std::string_view last_line() const { return {out_.get() + last_.begin, last_.kept}; }
+  std::string_view last_line() const { return {out_[current_].get() + last_.begin, last_.kept}; }
   // Whether the last line copied contains "<END>".
   bool last_has_end_mark() {
     const std::size_t end = last_begin_ + last_.kept;
@@ -72,20 +78,39 @@ class PageCopy {
     }
     return false;
   }
-  // Passes the lines copied so far on to input.$$$.
-  void pass_on() {
-    copy_.write({out_.get(), out_len_});
+  // Waits for the writes handed to the helper; raises a failed one.
+  void finish_writes() { writer_.finish(); }
+  // Passes the last lines on to input.$$$, once the helper is done.
+  void pass_on_last() {
+    writer_.finish();
+    copy_.write({out(), out_len_});
     passed_ += out_len_;
     out_len_ = 0;
   }
 
  private:
+  char* out() const { return out_[current_].get(); }
+  // Before each block: hands the lines copied so far to the helper and
+  // turns to the other output block.
+  void pass_on() {
+    if (out_len_ == 0) return;
+    writer_.submit({out(), out_len_});
+    passed_ += out_len_;
+    out_len_ = 0;
+    current_ ^= 1;
+    if (!out_[current_]) out_[current_] = std::make_unique<char[]>(LineBlocks::upper_room(block_));
+    lines_.set_upper(out());
+  }
+
   TextOutput& copy_;
-  std::unique_ptr<char[]> out_;
+  const std::size_t block_;
+  std::unique_ptr<char[]> out_[2];  // the second one made when the first is passed on
+  int current_ = 0;
   std::size_t out_len_ = 0;
-  std::uint64_t passed_ = 0;  // bytes passed on to input.$$$
-  Line last_;               // in out_
+  std::uint64_t passed_ = 0;    // bytes passed on to input.$$$
+  Line last_;                   // in the current output block
   std::size_t last_begin_ = 0;  // in the input block
+  CopyWriter writer_;           // joined before the output blocks go
   LineBlocks lines_;
 };
 
@@ -135,7 +160,9 @@ class LinkChecker {
 void LinkChecker::copy_line(PageCopy& pages, std::size_t capacity, int page) {
   // At the end of the data (or at a Ctrl-Z) every further line would be
   // empty and the page would never close.
-  if (!pages.copy_line(capacity)) refuse(io_, unclosed_page_message(page));
+  if (pages.copy_line(capacity)) return;
+  pages.finish_writes();  // a write that failed before ends the run first
+  refuse(io_, unclosed_page_message(page));
 }
 
 void LinkChecker::copy_pages(TextInput& in, TextOutput& copy) {
@@ -143,19 +170,26 @@ void LinkChecker::copy_pages(TextInput& in, TextOutput& copy) {
   in.skip_line();
   if (page_count_ < 1 || page_count_ > kMaxPages) refuse(io_, kBadPageCount);
   PageCopy pages(in, copy, block_);
-  for (int i = 1; i <= page_count_; ++i) {
-    copy_line(pages, kNameCapacity, i);
-    names_[i] = pages.last_line();
-    first_line_[i] = pages.offset();
-    Offset line_start;
-    do {
-      pages.copy_plain_lines();
-      line_start = pages.offset();
-      copy_line(pages, kLineCapacity, i);
-    } while (!pages.last_has_end_mark());
-    end_line_[i] = line_start;
+  try {
+    for (int i = 1; i <= page_count_; ++i) {
+      copy_line(pages, kNameCapacity, i);
+      names_[i] = pages.last_line();
+      first_line_[i] = pages.offset();
+      Offset line_start;
+      do {
+        pages.copy_plain_lines();
+        line_start = pages.offset();
+        copy_line(pages, kLineCapacity, i);
+      } while (!pages.last_has_end_mark());
+      end_line_[i] = line_start;
+    }
+  } catch (...) {
+    // Any stop here (a read that failed, memory refused) came after the
+    // writes handed on: one of them that failed ends the run instead.
+    pages.finish_writes();
+    throw;
   }
-  pages.pass_on();
+  pages.pass_on_last();
 }
 
 void LinkChecker::scan_pages(TextInput& copy) {

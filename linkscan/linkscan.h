@@ -1,7 +1,7 @@
 // linkscan: the broken links and the unreferenced pages of a set of pages.
 // Reads N named pages from input.txt, copies them upper-cased through the
-// scratch file input.$$$ (page text is held in memory one block at a time,
-// whatever its size), scans the first "HREF" of every page line there, and
+// scratch file input.$$$ (page text is held in memory a few blocks at a
+// time, whatever its size), scans the first "HREF" of every page line there, and
 // writes to output.txt
 // the number of links that name no page, one blank, and the number of pages 2
 // to N that no page links to, without a line end.

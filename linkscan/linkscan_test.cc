@@ -196,6 +196,29 @@ TEST(Linkscan, EndToEnd) {
   EXPECT_FALSE(r.has_file("input.$$$"));
 }
 
+// A copy of a few blocks, each larger than the output's buffer, that the
+// disk does not take whole, of pages that are closed or not, the room
+// running out in each block in turn (the last one is written while the end
+// of the input is met): the failed write of the copy ends the run, as it
+// came first.
+TEST(Linkscan, AFailedWriteOfTheCopyEndsTheRunBeforeTheEndOfTheInputIsJudged) {
+  std::string many_lines;
+  for (int i = 0; i < 20000; ++i) many_lines += "line " + std::to_string(i) + " <a href=\"A\">\r\n";
+  for (const bool closed : {true, false}) {
+    for (long room = 50000; room < static_cast<long>(many_lines.size()); room += 50000) {
+      auto r = testkit::run({.program = "linkscan",
+                             .files = {{"input.txt", "1\r\nA\r\n" + many_lines + (closed ? "<END>\r\n" : "")}},
+                             .file_size_limit = room});
+      const std::string where = (closed ? "closed, room " : "unclosed, room ") + std::to_string(room);
+      EXPECT_EQ(r.exit_code, 101) << where << ": " << r.out;
+      EXPECT_TRUE(std::regex_match(r.out, std::regex(testkit::runtime_error_pattern(101))))
+          << where << ", nothing before it: " << r.out;
+      EXPECT_FALSE(r.has_file("input.$$$")) << where;
+      EXPECT_FALSE(r.has_file("output.txt")) << where;
+    }
+  }
+}
+
 std::size_t g_block = 0;
 int run_in_g_blocks(Io& io) { return run_in_blocks(io, g_block); }
 
