@@ -16,13 +16,19 @@
 
 namespace {
 
-const std::string& text() {
-  static const std::string t = [] {
+// 64 MB of generated words (kind 0) or of English-like prose (kind 1).
+const std::string& text(int kind = 0) {
+  static const std::string words = [] {
     std::string s;
     wordhist_bench::TextMaker(2).append(s, 64u << 20);
     return s;
   }();
-  return t;
+  static const std::string prose = [] {
+    std::string s;
+    wordhist_bench::ProseMaker(2).append(s, 64u << 20);
+    return s;
+  }();
+  return kind == 0 ? words : prose;
 }
 
 void BM_WordCounter(benchmark::State& state) {
@@ -31,7 +37,7 @@ void BM_WordCounter(benchmark::State& state) {
     state.SkipWithError("not on this processor");
     return;
   }
-  const std::string& t = text();
+  const std::string& t = text(static_cast<int>(state.range(1)));
   const std::size_t piece = 1 << 18;  // as the file reader hands them out
   for (auto _ : state) {
     etudes::wordhist::WordCounter counter;
@@ -40,32 +46,34 @@ void BM_WordCounter(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size()));
 }
-// Arguments: 0 plain bytes, 1 SSE2, 2 AVX2.
-BENCHMARK(BM_WordCounter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// Arguments: 0 plain bytes, 1 SSE2, 2 AVX2; 0 generated words, 1 prose.
+BENCHMARK(BM_WordCounter)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
-// The text copied block by block into a ParallelCount (as wordhist reads it)
-// and counted on 0 to 3 helper threads.
+// The text copied block by block (as wordhist reads it) and counted on the
+// caller and 0 to 3 helper threads.
 void BM_ParallelCount(benchmark::State& state) {
-  const std::string& t = text();
+  const std::string& t = text(static_cast<int>(state.range(1)));
   for (auto _ : state) {
-    etudes::wordhist::ParallelCount count(static_cast<int>(state.range(0)));
-    for (std::size_t at = 0; at < t.size(); at += count.block_size()) {
-      const std::size_t n = std::min(count.block_size(), t.size() - at);
-      std::memcpy(count.free_block(), t.data() + at, n);
-      count.count_block(n);
-    }
-    benchmark::DoNotOptimize(count.counts());
+    std::size_t at = 0;
+    auto read = [&](char* buf, std::size_t n, bool* last) {
+      n = std::min(n, t.size() - at);
+      std::memcpy(buf, t.data() + at, n);
+      at += n;
+      *last = at == t.size();
+      return n;
+    };
+    benchmark::DoNotOptimize(etudes::wordhist::count_in_parallel(read, static_cast<int>(state.range(0))));
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size()));
 }
-BENCHMARK(BM_ParallelCount)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ParallelCount)->ArgsProduct({{0, 1, 2, 3}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Sse2SeparatorCount(benchmark::State& state) {
-  const std::string& t = text();
+  const std::string& t = text(static_cast<int>(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(wordhist_bench::count_separators_sse2(t.data(), t.size()));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * t.size()));
 }
-BENCHMARK(BM_Sse2SeparatorCount)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sse2SeparatorCount)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,83 +1,42 @@
-// Counting the words of a long text on helper threads while it is read. The
-// reader takes a free block, fills it and hands it over; each block is
-// counted on its own by one of the helpers, and the blocks' counts are joined
-// in the order they were handed over (WordCounter::append), so the counts are
-// exactly those of one counter fed the whole text.
+// Counting the words of a long text on several threads. The text is read in
+// blocks, one read at a time and in order; each thread reads the next block
+// into a buffer of its own and counts it while the others read and count
+// theirs (so a block is counted by the processor that just copied it, while
+// it is fresh in that processor's caches). The blocks' counts are joined in
+// the order of the text (WordCounter::append): the counts are exactly those
+// of one counter fed the whole text.
 //
-// The first block is counted on the calling thread and the helpers start with
-// the second, so a text of one block starts no thread. Without helpers (none
-// asked for, or none could be started) every block is counted on the calling
-// thread. The helpers take no signals (the program's handlers run on the
-// reading thread as before) and never throw; the destructor stops and joins
-// them on every path, also while an error stop unwinds the reader.
+// The caller reads the first block itself; when the text ends there, or no
+// helpers are asked for, the caller reads and counts everything and starts no
+// thread. Once the read function reports the last block, or fails, nothing
+// more is read. A failed read (an exception from the read function, such as
+// the run-time error stop) ends the count: every helper is joined, then the
+// exception goes on from the caller. The helpers take no signals (the
+// program's handlers run on the caller's thread, as without them).
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
-#include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
+#include <functional>
 
 #include "wordhist/word_count.h"
 
 namespace etudes::wordhist {
 
-class ParallelCount {
- public:
-  static constexpr std::size_t kBlock = 1 << 20;
+// Reads up to n bytes of the text into buf (all n unless the text ends
+// within them) and returns how many; sets *last when the text ends with
+// these bytes.
+using ReadBlock = std::function<std::size_t(char* buf, std::size_t n, bool* last)>;
 
-  // Counts with up to `helpers` threads besides the caller, in blocks of
-  // `block` bytes.
-  explicit ParallelCount(int helpers = default_helpers(), std::size_t block = kBlock);
-  ~ParallelCount();
-  ParallelCount(const ParallelCount&) = delete;
-  ParallelCount& operator=(const ParallelCount&) = delete;
+constexpr std::size_t kCountBlock = 1 << 20;
 
-  // The helpers for this machine: up to three, one fewer than it runs at
-  // once (none on a single processor, or where there are no threads).
-  static int default_helpers();
+// The helpers for this machine: up to three, one fewer than the processors
+// it runs at once (none on a single processor, or where there are no
+// threads).
+int default_helpers();
 
-  std::size_t block_size() const { return block_; }
-  // A block of block_size() bytes to read into (64-byte aligned); waits while
-  // every block is still being counted.
-  char* free_block();
-  // Hands over the block of the last free_block, its first n bytes filled.
-  void count_block(std::size_t n);
-  // Waits for the blocks handed over and returns the counts of all of them.
-  LengthCounts counts();
-
-  // How many helpers run (for tests).
-  int running_helpers() const { return static_cast<int>(threads_.size()); }
-
- private:
-  struct Slot {
-    char* bytes = nullptr;
-    std::size_t size = 0;
-    bool counted = true;  // free, or counted and waiting to be joined
-    bool joined = true;
-    WordCounter counter;
-  };
-
-  void start_helpers();
-  void help();
-  // Joins the counts of slot `s` into the total once it is counted.
-  void join_slot(std::unique_lock<std::mutex>& lock, Slot& s);
-  Slot& slot_of(std::size_t block) { return slots_[block % slots_.size()]; }
-
-  const int helpers_wanted_;
-  const std::size_t block_;
-  std::unique_ptr<char[]> storage_;
-  std::vector<Slot> slots_;
-  WordCounter total_;
-  // Blocks handed over so far, and the next one a helper takes.
-  std::size_t handed_ = 0;
-  std::size_t next_to_count_ = 0;
-  bool stopping_ = false;
-  std::mutex mutex_;
-  std::condition_variable work_;     // a block to count, or stopping
-  std::condition_variable counted_;  // a block was counted
-  std::vector<std::thread> threads_;
-};
+// The counts of the text that `read` gives, counted on the caller and up to
+// `helpers` more threads, in blocks of `block` bytes.
+LengthCounts count_in_parallel(const ReadBlock& read, int helpers = default_helpers(),
+                               std::size_t block = kCountBlock);
 
 }  // namespace etudes::wordhist

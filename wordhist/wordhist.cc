@@ -14,25 +14,22 @@ namespace etudes::wordhist {
 
 namespace {
 
-// Reads the text up to its end or its first Ctrl-Z into the blocks of the
-// count. A block is filled whole before it is handed over (fewer, larger
-// pieces to count), but nothing is read past a Ctrl-Z.
-void count_words(TextInput& text, ParallelCount& count) {
-  for (bool more = true; more;) {
-    char* block = count.free_block();
+// The counts of the text up to its end or its first Ctrl-Z. Each block is
+// read whole (fewer, larger pieces to count), but nothing past a Ctrl-Z.
+LengthCounts count_words(TextInput& text) {
+  return count_in_parallel([&text](char* block, std::size_t size, bool* last) {
     std::size_t filled = 0;
-    while (filled < count.block_size()) {
-      const std::size_t got = text.read_bytes(block + filled, count.block_size() - filled);
+    while (filled < size) {
+      const std::size_t got = text.read_bytes(block + filled, size - filled);
       const void* ctrl_z = std::memchr(block + filled, TextInput::kCtrlZ, got);
       if (got == 0 || ctrl_z) {
-        if (ctrl_z) filled = static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - block);
-        more = false;
-        break;
+        *last = true;
+        return ctrl_z ? static_cast<std::size_t>(static_cast<const char*>(ctrl_z) - block) : filled;
       }
       filled += got;
     }
-    count.count_block(filled);
-  }
+    return filled;
+  });
 }
 
 }  // namespace
@@ -43,11 +40,9 @@ int run(Io& io) {
   if (!source) runtime_error_stop(error);
   LengthCounts counts;
   {
-    ParallelCount count;
     TextInput text(std::move(source));
-    count_words(text, count);
+    counts = count_words(text);
     text.close();
-    counts = count.counts();
   }
 
   std::unique_ptr<ByteSink> sink = io.files.create(kChartFile, &error);

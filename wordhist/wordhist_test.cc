@@ -114,7 +114,7 @@ std::string filler(std::size_t size) {
   return text;
 }
 
-constexpr std::size_t kBlock = ParallelCount::kBlock;
+constexpr std::size_t kBlock = kCountBlock;
 
 // A text of several blocks (so the helper threads count it): a word of 7
 // across the end of the first block, one of 5 across the end of the second,
