@@ -7,7 +7,7 @@
 #   - 1 GB of English-like prose, whose chart is about as large as the text:
 #     wordhist next to reading the file and writing a file of the chart's
 #     size in 1 MiB blocks (`wordhist_limits copy`); goal: within 1.5x.
-# Each case runs five rounds, wordhist and its limit one after the other in
+# Each case runs seven rounds, wordhist and its limit one after the other in
 # each round, and reports the medians: the machine may be shared, and load
 # then hits both alike. Every timed run starts after a sync, so that neither
 # pays for the disk writing back the files of the runs before it. Also
@@ -17,7 +17,7 @@ build=${1:-$(dirname "${BASH_SOURCE[0]}")/../build}
 bin=$(cd "$build/bin" && pwd)
 work=$(mktemp -d /tmp/wordhist-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-rounds=5
+rounds=7
 
 seconds() {  # seconds of wall time for the command
   local start=$EPOCHREALTIME
