@@ -58,7 +58,81 @@ __attribute__((target("avx2,bmi"))) std::size_t find_href_avx2(const char* data,
 
 #endif
 
+LineRest line_rest_scalar(const char* data, std::size_t from, std::size_t end) {
+  LineRest rest{end};
+  for (std::size_t i = from; i < end; ++i) {
+    if (data[i] == '\r') return {i, rest.open, rest.close};
+    if (data[i] != '"' || i == from || rest.close != LineRest::kNone) continue;
+    (rest.open == LineRest::kNone ? rest.open : rest.close) = i;
+  }
+  return rest;
+}
+
+// Takes the quotes marked in `quotes` (bit k: place at + k) as the next ones
+// of the line, as long as two are not found yet.
+inline void take_quotes(std::uint32_t quotes, std::size_t at, LineRest& rest) {
+  for (; quotes != 0 && rest.close == LineRest::kNone; quotes &= quotes - 1) {
+    (rest.open == LineRest::kNone ? rest.open : rest.close) = at + static_cast<std::size_t>(__builtin_ctz(quotes));
+  }
+}
+
+#if defined(__x86_64__)
+
+// Sixteen or 32 bytes at a time: the CRs and the quotes as bit masks; the
+// quotes at or after the first CR do not count.
+LineRest line_rest_sse2(const char* data, std::size_t from, std::size_t end) {
+  LineRest rest{end};
+  const __m128i cr = _mm_set1_epi8('\r'), quote = _mm_set1_epi8('"');
+  std::uint32_t skip = 1;  // the byte at `from`, for quotes
+  for (std::size_t p = from; p < end; p += 16, skip = 0) {
+    const __m128i v = load16(data + p);
+    const auto crs = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+    std::uint32_t quotes = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, quote))) & ~skip;
+    if (crs != 0) quotes &= (crs & (0 - crs)) - 1;
+    take_quotes(quotes, p, rest);
+    if (crs != 0) {
+      rest.cr = std::min(end, p + static_cast<std::size_t>(__builtin_ctz(crs)));
+      return rest;
+    }
+  }
+  return rest;
+}
+
+__attribute__((target("avx2,bmi"))) LineRest line_rest_avx2(const char* data, std::size_t from,
+                                                            std::size_t end) {
+  LineRest rest{end};
+  const __m256i cr = _mm256_set1_epi8('\r'), quote = _mm256_set1_epi8('"');
+  std::uint32_t skip = 1;  // the byte at `from`, for quotes
+  for (std::size_t p = from; p < end; p += 32, skip = 0) {
+    const __m256i v = load32(data + p);
+    const auto crs = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr)));
+    std::uint32_t quotes = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, quote))) & ~skip;
+    if (crs != 0) quotes &= (crs & (0 - crs)) - 1;
+    take_quotes(quotes, p, rest);
+    if (crs != 0) {
+      rest.cr = std::min(end, p + static_cast<std::size_t>(__builtin_ctz(crs)));
+      return rest;
+    }
+  }
+  return rest;
+}
+
+#endif
+
 }  // namespace
+
+LineRest find_line_rest(Simd level, const char* data, std::size_t from, std::size_t end) {
+  switch (level) {
+#if defined(__x86_64__)
+    case Simd::kAvx2:
+      return line_rest_avx2(data, from, end);
+    case Simd::kSse2:
+      return line_rest_sse2(data, from, end);
+#endif
+    default:
+      return line_rest_scalar(data, from, end);
+  }
+}
 
 std::size_t find_href(Simd level, const char* data, std::size_t from, std::size_t to) {
   switch (level) {
@@ -73,19 +147,27 @@ std::size_t find_href(Simd level, const char* data, std::size_t from, std::size_
   }
 }
 
-HrefLines::HrefLines(TextInput& in, std::size_t block)
+HrefLines::HrefLines(TextInput& in, std::size_t block, Simd level)
     : in_(in),
-      simd_(best_simd()),
+      simd_(level),
       block_(block),
-      storage_(new char[kCarryRoom + 64 + block + kPadding]),
-      base_(storage_.get() + kCarryRoom) {}
+      storage_{std::make_unique<char[]>(kCarryRoom + 64 + block + kPadding),
+               std::make_unique<char[]>(kCarryRoom + 64 + block + kPadding)},
+      base_(storage_[0].get() + kCarryRoom) {}
+
+HrefLines::~HrefLines() = default;
+
+char* HrefLines::read_place(int buffer) const {
+  char* aligned = storage_[buffer].get() + kCarryRoom;
+  return aligned + (64 - reinterpret_cast<std::uintptr_t>(aligned) % 64) % 64;  // the system copies there faster
+}
 
 void HrefLines::set_range(std::uint64_t begin, std::uint64_t end) {
   pos_ = std::max(pos_, begin);
   end_ = end;
 }
 
-bool HrefLines::next(std::string_view* from_href) {
+bool HrefLines::next(HrefLine* line) {
   while (pos_ < end_) {
     if (pos_ >= base_at_ + lines_end_) {
       if (!read_block()) return false;
@@ -99,11 +181,12 @@ bool HrefLines::next(std::string_view* from_href) {
       continue;
     }
     // The line's CR is in the block: lines_end_ is past a CR, or the data
-    // ends at size_.
-    const void* cr = std::memchr(base_ + h, '\r', size_ - h);
-    const std::size_t line_end = cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - base_) : size_;
-    *from_href = {base_ + h, line_end - h};
-    pos_ = base_at_ + line_end + 1;
+    // ends at size_. The byte after "HREF" may be the CR.
+    const LineRest rest = find_line_rest(simd_, base_, h + 4, size_);
+    line->from_href = {base_ + h, rest.cr - h};
+    line->link.reset();
+    if (rest.close != LineRest::kNone) line->link.emplace(base_ + rest.open + 1, rest.close - rest.open - 1);
+    pos_ = base_at_ + rest.cr + 1;
     return true;
   }
   return false;
@@ -116,12 +199,20 @@ bool HrefLines::read_block() {
   std::size_t keep = pos_ - base_at_ < size_ ? static_cast<std::size_t>(pos_ - base_at_) : size_;
   if (size_ - keep > kCarryRoom) keep = size_;
   const std::size_t carry = size_ - keep;
-  char* aligned = storage_.get() + kCarryRoom;
-  aligned += (64 - reinterpret_cast<std::uintptr_t>(aligned) % 64) % 64;  // the read goes to an aligned place
-  std::memmove(aligned - carry, base_ + keep, carry);
+  const int next = 1 - current_;
+  std::size_t got = 0;
+  if (reading_ahead_) {
+    reading_ahead_ = false;
+    reader_.finish();  // raises a failed read here, where it would have been done
+    got = got_ahead_;
+  } else {
+    got = in_.read_bytes(read_place(next), block_);
+  }
+  char* const aligned = read_place(next);
+  std::memcpy(aligned - carry, base_ + keep, carry);
   base_ = aligned - carry;
   base_at_ += keep;
-  const std::size_t got = in_.read_bytes(aligned, block_);
+  current_ = next;
   ended_ = got == 0;
   size_ = carry + got;
   std::memset(base_ + size_, 0, kPadding);
@@ -130,6 +221,12 @@ bool HrefLines::read_block() {
   } else {
     const void* last_cr = memrchr(base_, '\r', size_);
     lines_end_ = last_cr ? static_cast<std::size_t>(static_cast<const char*>(last_cr) - base_) + 1 : 0;
+  }
+  // A full block is likely followed by more: the next one is read into the
+  // other buffer while this one is scanned.
+  if (got == block_) {
+    reading_ahead_ = true;
+    reader_.submit([this, to = read_place(1 - current_)] { got_ahead_ = in_.read_bytes(to, block_); });
   }
   return true;
 }

@@ -8,7 +8,7 @@
 #include "common/data_file.h"
 #include "common/number_text.h"
 #include "common/stop.h"
-#include "linkscan/copy_writer.h"
+#include "linkscan/helper_thread.h"
 #include "linkscan/href_lines.h"
 #include "linkscan/line_blocks.h"
 #include "linkscan/page_names.h"
@@ -38,7 +38,6 @@ class PageCopy {
       : copy_(copy),
         block_(block),
         out_{std::make_unique<char[]>(LineBlocks::upper_room(block))},
-        writer_(copy),
         lines_(in, "<E", out(), [this] { pass_on(); }, block) {}
 
   // Copies the next line; false at the end of the data, where there is none.
@@ -94,7 +93,7 @@ class PageCopy {
   // turns to the other output block.
   void pass_on() {
     if (out_len_ == 0) return;
-    writer_.submit({out(), out_len_});
+    writer_.submit([&copy = copy_, bytes = std::string_view(out(), out_len_)] { copy.write(bytes); });
     passed_ += out_len_;
     out_len_ = 0;
     current_ ^= 1;
@@ -110,7 +109,7 @@ class PageCopy {
   std::uint64_t passed_ = 0;    // bytes passed on to input.$$$
   Line last_;                   // in the current output block
   std::size_t last_begin_ = 0;  // in the input block
-  CopyWriter writer_;           // joined before the output blocks go
+  HelperThread writer_;         // joined before the output blocks go
   LineBlocks lines_;
 };
 
@@ -136,8 +135,8 @@ class LinkChecker {
   // Copies the next line; a line that would be read past the end of the
   // data leaves page `page` unclosed.
   void copy_line(PageCopy& pages, std::size_t capacity, int page);
-  // Counts the link of a line of page `page`, given from its first "HREF".
-  void scan_link(int page, std::string_view from_href);
+  // Counts a link of page `page` to `target`.
+  void count_link(int page, std::string_view target);
   // Indexes the names, once they are all read.
   void index_names();
   // The number of the first page named `name`, or 0.
@@ -199,15 +198,15 @@ void LinkChecker::scan_pages(TextInput& copy) {
   HrefLines lines(copy, block_);
   for (int i = 1; i <= page_count_; ++i) {
     lines.set_range(first_line_[i], end_line_[i]);
-    std::string_view from_href;
-    while (lines.next(&from_href)) scan_link(i, from_href);
+    HrefLine line;
+    while (lines.next(&line)) {
+      if (line.link) count_link(i, *line.link);
+    }
   }
 }
 
-void LinkChecker::scan_link(int page, std::string_view from_href) {
-  std::optional<std::string_view> target = link_at(from_href, 0);
-  if (!target) return;
-  int to_page = page_named(*target);
+void LinkChecker::count_link(int page, std::string_view target) {
+  int to_page = page_named(target);
   if (to_page == 0) {
     ++broken_;
   } else {

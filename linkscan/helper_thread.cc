@@ -1,4 +1,4 @@
-#include "linkscan/copy_writer.h"
+#include "linkscan/helper_thread.h"
 
 #include <pthread.h>
 
@@ -7,7 +7,7 @@
 
 namespace etudes::linkscan {
 
-CopyWriter::~CopyWriter() {
+HelperThread::~HelperThread() {
   if (!helper_.joinable()) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -17,11 +17,9 @@ CopyWriter::~CopyWriter() {
   helper_.join();
 }
 
-bool CopyWriter::start_helper() {
-#if defined(__EMSCRIPTEN__)
-  return false;
-#else
-  if (std::thread::hardware_concurrency() < 2) return false;
+void HelperThread::start_helper() {
+#if !defined(__EMSCRIPTEN__)
+  if (std::thread::hardware_concurrency() < 2) return;
   // The helper starts with every signal blocked (a thread inherits the mask
   // of the one that starts it), so signals keep going to the main thread.
   sigset_t all;
@@ -29,42 +27,40 @@ bool CopyWriter::start_helper() {
   sigfillset(&all);
   pthread_sigmask(SIG_BLOCK, &all, &before);
   try {
-    helper_ = std::thread([this] { write_submitted(); });
+    helper_ = std::thread([this] { run_jobs(); });
   } catch (const std::system_error&) {
-    // No thread to be had: the writes are done at once.
+    // No thread to be had: the jobs run at once.
   }
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
-  return helper_.joinable();
 #endif
 }
 
-void CopyWriter::submit(std::string_view bytes) {
-  if (bytes.empty()) return;
+void HelperThread::submit(std::function<void()> job) {
   if (!tried_helper_) {
     tried_helper_ = true;
     start_helper();
   }
   if (!helper_.joinable()) {
-    out_.write(bytes);
+    job();
     return;
   }
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return !busy_; });
   if (failure_) std::rethrow_exception(failure_);
-  pending_ = bytes;
+  job_ = std::move(job);
   busy_ = true;
   lock.unlock();
   changed_.notify_all();
 }
 
-void CopyWriter::finish() {
+void HelperThread::finish() {
   if (!helper_.joinable()) return;
   std::unique_lock<std::mutex> lock(mutex_);
   changed_.wait(lock, [this] { return !busy_; });
   if (failure_) std::rethrow_exception(failure_);
 }
 
-void CopyWriter::write_submitted() {
+void HelperThread::run_jobs() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return busy_ || stopping_; });
@@ -72,12 +68,13 @@ void CopyWriter::write_submitted() {
     lock.unlock();
     std::exception_ptr failure;
     try {
-      out_.write(pending_);
+      job_();
     } catch (...) {
       failure = std::current_exception();
     }
     lock.lock();
     if (failure) failure_ = failure;
+    job_ = nullptr;
     busy_ = false;
     changed_.notify_all();
   }

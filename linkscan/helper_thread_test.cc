@@ -1,4 +1,4 @@
-#include "linkscan/copy_writer.h"
+#include "linkscan/helper_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -29,17 +29,22 @@ class SmallDisk : public ByteSink {
 // blocks are at least TextOutput's, so that each goes to the sink as it is.
 std::string block_text(int i) { return std::string(TextOutput::kBlock + static_cast<std::size_t>(i), static_cast<char>('a' + i % 26)); }
 
-TEST(CopyWriter, BlocksArriveWholeAndInOrderFromBuffersTakenInTurn) {
+// A job that writes `bytes` to `out`.
+std::function<void()> write_job(TextOutput& out, std::string_view bytes) {
+  return [&out, bytes] { out.write(bytes); };
+}
+
+TEST(HelperThread, WritesArriveWholeAndInOrderFromBuffersTakenInTurn) {
   std::string written, want;
   TextOutput out(std::make_unique<StringSink>(&written));
   {
-    CopyWriter writer(out);
+    HelperThread writer;
     std::string buffers[2];
     for (int i = 0; i < 40; ++i) {
       std::string& b = buffers[i % 2];
       b = block_text(i);  // the write of this buffer two submits ago has ended
       want += b;
-      writer.submit(b);
+      writer.submit(write_job(out, b));
     }
     writer.finish();
     EXPECT_EQ(writer.on_helper(), std::thread::hardware_concurrency() >= 2);
@@ -49,17 +54,17 @@ TEST(CopyWriter, BlocksArriveWholeAndInOrderFromBuffersTakenInTurn) {
   EXPECT_EQ(written, want);
 }
 
-TEST(CopyWriter, AFailedWriteIsRaisedByTheNextCallAndNothingIsWrittenAfterIt) {
+TEST(HelperThread, AFailedJobIsRaisedByTheNextCallAndNoJobRunsAfterIt) {
   for (bool by_finish : {false, true}) {
     std::string written;
     TextOutput out(std::make_unique<SmallDisk>(&written, 3 * TextOutput::kBlock));
-    CopyWriter writer(out);
+    HelperThread writer;
     std::string buffers[2];
     int raised = -1;
     try {
       for (int i = 0; i < 6; ++i) {
         buffers[i % 2] = block_text(0);
-        writer.submit(buffers[i % 2]);
+        writer.submit(write_job(out, buffers[i % 2]));
         if (by_finish) writer.finish();
       }
       writer.finish();
@@ -72,14 +77,14 @@ TEST(CopyWriter, AFailedWriteIsRaisedByTheNextCallAndNothingIsWrittenAfterIt) {
   }
 }
 
-TEST(CopyWriter, GoingOutOfScopeWithAWriteInFlightWaitsForIt) {
+TEST(HelperThread, GoingOutOfScopeWithAJobInFlightWaitsForIt) {
   std::string written;
   TextOutput out(std::make_unique<SmallDisk>(&written, TextOutput::kBlock));
   const std::string first = block_text(0), second = block_text(0);
   {
-    CopyWriter writer(out);
-    writer.submit(first);
-    writer.submit(second);  // fails in the helper; nobody asks again
+    HelperThread writer;
+    writer.submit(write_job(out, first));
+    writer.submit(write_job(out, second));  // fails in the helper; nobody asks again
   }
   EXPECT_EQ(written, first);
 }
