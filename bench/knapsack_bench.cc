@@ -10,6 +10,7 @@
 #include <random>
 #include <string>
 
+#include "common/real.h"
 #include "knapsack/decimal.h"
 #include "knapsack/exact.h"
 #include "knapsack/knapsack.h"
@@ -66,19 +67,67 @@ BENCHMARK_CAPTURE(BM_Exact, cents_both_negative, Shape{-3000, 3000, -100000, 100
 BENCHMARK_CAPTURE(BM_Exact, thousandths_value_is_weight, Shape{1, 10000, 0, 0, 3})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Exact, thousandths_negative_values, Shape{1, 10000, -100000, 100000, 3})->Unit(benchmark::kMicrosecond);
 
-// Values near the Real range: on items that never fit (nothing to check), and
-// two on items that fit, one up and one down, so that every sum is checked,
-// nothing is dropped and the numbers need the widest arithmetic.
-void BM_ExactNearTheRealRange(benchmark::State& state, bool fitting) {
-  ExactItems items = items_of(Shape{1, 1000, 0, 100000, 2}, 2);
-  for (std::size_t i = 0; i < items.value.size(); i += fitting ? 50 : 10) {
-    items.weight[i] = etudes::knapsack::parse_decimal(fitting ? "1" : "40");
-    items.value[i] = etudes::knapsack::parse_decimal(i % 20 == 0 ? "-1.7e38" : "1.7e38");
+// Values near the Real range: on items that never fit (nothing to check);
+// two on items that fit, one up and one down (no load can leave the range);
+// ten of 2e37 on items of 3.5, of which eight fit at most (their sum could
+// pass the top, but no visited load's does: checked on coarse numbers); and
+// one that fits, as far below the top as the best load of the others is
+// worth, so that many loads come within 10^-15 of the top and the check runs
+// on exact 192-bit numbers.
+enum class Near { kNeverFitting, kFitting, kCouldPass, kAtTheTop };
+
+// The rest of the items: weights in units of 10^-places up to 10, values in
+// cents, of both signs with `mixed` (the negative ones first, so that the
+// largest value sum formed is that of a whole load).
+ExactItems near_the_range(Near kind, int places = 2, bool mixed = false) {
+  using etudes::knapsack::parse_decimal;
+  long long ten = 10;
+  for (int i = 0; i < places; ++i) ten *= 10;
+  ExactItems items = items_of(Shape{1, ten, mixed ? -100000 : 0, 100000, places}, 2);
+  if (mixed) {
+    for (std::size_t i = 0; i < items.value.size(); ++i) items.value[i].negative = i < 50 && !items.value[i].digits.empty();
   }
-  run_engine(state, items);
+  switch (kind) {
+    case Near::kNeverFitting:
+    case Near::kFitting:
+      for (std::size_t i = 0; i < items.value.size(); i += kind == Near::kFitting ? 50 : 10) {
+        items.weight[i] = parse_decimal(kind == Near::kFitting ? "1" : "40");
+        items.value[i] = parse_decimal(i % 20 == 0 ? "-1.7e38" : "1.7e38");
+      }
+      break;
+    case Near::kCouldPass:
+      for (std::size_t i = 5; i < items.value.size(); i += 10) {
+        items.weight[i] = parse_decimal("3.5");
+        items.value[i] = parse_decimal("2e37");
+      }
+      break;
+    case Near::kAtTheTop: {
+      items.weight[0] = parse_decimal("1");
+      items.value[0] = parse_decimal("0");
+      const etudes::knapsack::ExactValue others = *etudes::knapsack::exact_best_value(items);
+      const etudes::knapsack::ExactValue top = etudes::knapsack::exact_value_of(etudes::kRealMax);
+      const etudes::knapsack::Wide cents = etudes::knapsack::Wide::from_digits(top.units.digits() + "00") - others.units;
+      std::string digits = cents.digits();
+      digits.insert(digits.end() - 2, '.');
+      items.value[0] = parse_decimal(digits);
+      break;
+    }
+  }
+  return items;
 }
-BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, never_fitting, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, fitting, true)->Unit(benchmark::kMicrosecond);
+
+void BM_ExactNearTheRealRange(benchmark::State& state, Near kind) { run_engine(state, near_the_range(kind)); }
+void BM_ExactNearTheRealRangeHard(benchmark::State& state, Near kind, int places, bool mixed) { run_engine(state, near_the_range(kind, places, mixed)); }
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRangeHard, could_pass_mixed, Near::kCouldPass, 2, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRangeHard, at_the_top_mixed, Near::kAtTheTop, 2, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRangeHard, could_pass_3, Near::kCouldPass, 3, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRangeHard, at_the_top_3, Near::kAtTheTop, 3, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRangeHard, could_pass_mixed_3, Near::kCouldPass, 3, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRangeHard, at_the_top_mixed_3, Near::kAtTheTop, 3, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, never_fitting, Near::kNeverFitting)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, fitting, Near::kFitting)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, could_pass, Near::kCouldPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, at_the_top, Near::kAtTheTop)->Unit(benchmark::kMicrosecond);
 
 // The whole result line, as the program computes it, for 99 x 0.1 and a 30.
 void BM_ResultLineTenths(benchmark::State& state) {

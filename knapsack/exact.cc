@@ -2,66 +2,104 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <type_traits>
 
 #include "common/real.h"
 #include "common/stop.h"
+#include "knapsack/subset_sum.h"
 
 namespace etudes::knapsack {
 
 namespace {
 
 // The numbers of one run in whole units (the weights in the finest decimal
-// place of any weight, the values in that of any value).
-template <typename Num>
+// place of any weight, the values in that of any value), weights of type W
+// and values of type V.
+template <typename W, typename V>
 struct Problem {
-  std::vector<Num> weight, value;
-  Num capacity{};
-  Num weight_limit{}, value_limit{};  // the Real range in each unit
+  std::vector<W> weight;
+  std::vector<V> value;
+  W capacity{};
+  W weight_limit{};  // the Real range in each unit
+  V value_limit{};
   bool weights_safe = false;          // no weight sum can leave that range
   bool values_safe = false;           // no value sum can
   bool range_safe = false;            // neither
 };
 
 // What the rest of the items, from position i on, can do to a load.
-template <typename Num>
+template <typename W, typename V>
 struct Suffixes {
-  std::vector<Num> reach;          // M(i): the largest prefix sum of the weights
-  std::vector<Num> weight_trough;  // the smallest prefix sum of the weights
-  std::vector<Num> total;          // the sum of the values
-  std::vector<Num> value_peak;     // the largest prefix sum of the values
-  std::vector<Num> value_trough;   // the smallest prefix sum of the values
-  std::vector<Num> gain_bound;     // the sum of the positive values
-  std::vector<bool> nonnegative;   // no negative value
-  Num lightest{};                  // the sum of all negative weights
+  std::vector<W> reach;          // M(i): the largest prefix sum of the weights
+  std::vector<W> weight_trough;  // the smallest prefix sum of the weights
+  std::vector<V> total;          // the sum of the values
+  std::vector<V> value_peak;     // the largest prefix sum of the values
+  std::vector<V> gain_bound;     // the sum of the positive values
+  std::vector<bool> nonnegative; // no negative value
+  W lightest{};                  // the sum of all negative weights
 
-  explicit Suffixes(const Problem<Num>& pr) {
+  explicit Suffixes(const Problem<W, V>& pr) {
     const std::size_t n = pr.weight.size();
-    reach = weight_trough = total = value_peak = value_trough = gain_bound = std::vector<Num>(n + 1, Num{0});
+    reach = weight_trough = std::vector<W>(n + 1, W{0});
+    total = value_peak = gain_bound = std::vector<V>(n + 1, V{0});
     nonnegative.assign(n + 1, true);
-    const Num zero{0};
+    const W no_weight{0};
+    const V no_value{0};
     for (std::size_t i = n; i-- > 0;) {
-      const Num& w = pr.weight[i];
-      const Num& v = pr.value[i];
-      reach[i] = w + std::max(zero, reach[i + 1]);
-      weight_trough[i] = w + std::min(zero, weight_trough[i + 1]);
+      const W& w = pr.weight[i];
+      const V& v = pr.value[i];
+      reach[i] = w + std::max(no_weight, reach[i + 1]);
+      weight_trough[i] = w + std::min(no_weight, weight_trough[i + 1]);
       total[i] = v + total[i + 1];
-      value_peak[i] = v + std::max(zero, value_peak[i + 1]);
-      value_trough[i] = v + std::min(zero, value_trough[i + 1]);
-      gain_bound[i] = std::max(zero, v) + gain_bound[i + 1];
-      nonnegative[i] = !(v < zero) && nonnegative[i + 1];
-      lightest = lightest + std::min(zero, w);
+      value_peak[i] = v + std::max(no_value, value_peak[i + 1]);
+      gain_bound[i] = std::max(no_value, v) + gain_bound[i + 1];
+      nonnegative[i] = !(v < no_value) && nonnegative[i + 1];
+      lightest = lightest + std::min(no_weight, w);
     }
   }
 };
 
 // The loads that reach one position with one weight.
-template <typename Num>
+template <typename W, typename V>
 struct State {
-  Num weight;
-  Num best;   // the largest value among them
-  Num worst;  // the smallest
+  W weight;
+  V best;  // the largest value among them
 };
+
+// Drops the loads (sorted by weight) no lighter than another and worth no
+// more. While the values still to come are nonnegative, each load ends in
+// one worth at least its value, and the best value reachable from a load
+// falls as its weight grows (by induction over the positions, as for the
+// loads visited); so the largest value sum formed after a dropped load is
+// formed after the other too.
+template <typename S>
+void drop_dominated(std::vector<S>& states) {
+  std::size_t kept = 0;
+  for (const S& s : states) {
+    if (kept > 0 && !(states[kept - 1].best < s.best)) continue;
+    states[kept++] = s;
+  }
+  states.resize(kept);
+}
+
+// The loads that leave item i out (`left` from `first`) and those that take
+// it (`taken`), as one list by weight, one entry per weight, into `left`.
+template <typename S>
+void merge_by_weight(std::vector<S>& left, std::size_t first, const std::vector<S>& taken, std::vector<S>& scratch) {
+  scratch.clear();
+  std::size_t a = first, b = 0;
+  while (a < left.size() || b < taken.size()) {
+    const bool from_left = b == taken.size() || (a < left.size() && left[a].weight < taken[b].weight);
+    const S& s = from_left ? left[a++] : taken[b++];
+    if (!scratch.empty() && scratch.back().weight == s.weight) {
+      scratch.back().best = std::max(scratch.back().best, s.best);
+    } else {
+      scratch.push_back(s);
+    }
+  }
+  left.swap(scratch);
+}
 
 // The number types of one or two machine words, on which a table of values
 // indexed by weight works.
@@ -69,166 +107,306 @@ template <typename Num>
 constexpr bool kMachineWord = std::is_same_v<Num, std::int64_t> || std::is_same_v<Num, __int128>;
 
 template <typename Num>
-class Engine {
- public:
-  Engine(const Problem<Num>& pr, std::size_t state_limit)
-      : pr_(pr), rest_(pr), limit_(state_limit), weight_floor_(-pr.weight_limit), value_floor_(-pr.value_limit) {}
+struct IsWide : std::false_type {};
+template <int Words>
+struct IsWide<BasicWide<Words>> : std::true_type {};
 
-  std::optional<Num> run() {
-    states_ = {{Num{0}, Num{0}, Num{0}}};
-    for (std::size_t i = 0; i < pr_.weight.size(); ++i) {
-      step(i);
-      if (pr_.range_safe) prune(i + 1);
-      if (states_.size() > limit_) return std::nullopt;
-      if constexpr (kMachineWord<Num>) {
-        if (table_pays(i + 1)) return finish_in_table(i + 1);
+template <typename Num>
+Num power_of_two(int exponent) {
+  if constexpr (IsWide<Num>::value) {
+    return Num::power_of_two(exponent);
+  } else {
+    return Num{1} << exponent;
+  }
+}
+
+// The loads in a table with one cell per weight unit from the lightest
+// possible load weight up to 30, updated in place item by item: cell W holds
+// the best value of the loads of weight W, or `none` (far below any value:
+// the values' bound is below a quarter of it, so `none` plus values stays far
+// below too).
+template <typename W, typename V>
+class WeightTable {
+ public:
+  // Whether the table pays at position i: when it is small and the list
+  // fills a good part of the weights that its loads span.
+  static bool pays(const Problem<W, V>& pr, const Suffixes<W, V>& rest, const std::vector<State<W, V>>& states,
+                   std::size_t i) {
+    if (states.empty() || i == pr.weight.size()) return false;
+    const W cells = pr.capacity - rest.lightest;
+    const W span = pr.capacity - states.front().weight;
+    return cells <= W{kMaxCells} && span <= W{16} * static_cast<W>(states.size());
+  }
+
+  WeightTable(const Problem<W, V>& pr, const Suffixes<W, V>& rest, const std::vector<State<W, V>>& states)
+      : pr_(pr), rest_(rest), origin_(rest.lightest), cell_(static_cast<std::size_t>(pr.capacity - origin_), kNone) {
+    for (const State<W, V>& s : states) cell_[static_cast<std::size_t>(s.weight - origin_)] = s.best;
+    top_ = static_cast<std::ptrdiff_t>(cell_.size());  // the cell of weight 30
+    low_ = static_cast<std::ptrdiff_t>(states.front().weight - origin_);
+  }
+
+  // Ends the loads from which every item from i on fits, passing the value
+  // of each to `end`.
+  template <typename End>
+  void end_loads_taking_everything(std::size_t i, End&& end) {
+    const W all_fit_below = pr_.capacity - rest_.reach[i];
+    const auto cut = static_cast<std::ptrdiff_t>(std::clamp(all_fit_below - origin_, W{0}, static_cast<W>(top_)));
+    for (std::ptrdiff_t k = low_; k < cut; ++k) {
+      V& c = cell_[static_cast<std::size_t>(k)];
+      if (live(c)) end(c);
+      c = kNone;
+    }
+    low_ = std::max(low_, cut);
+  }
+
+  // Item i decided for every load; with kPeak, returns the largest value of
+  // the loads that take it (one that is not live when none does).
+  template <bool kPeak = false>
+  V add_item(std::size_t i) {
+    V peak = kNone;
+    if (!(pr_.weight[i] < static_cast<W>(top_))) return peak;  // it fits no load
+    const auto w = static_cast<std::ptrdiff_t>(pr_.weight[i]);
+    const V v = pr_.value[i];
+    V* c = cell_.data();
+    auto take = [&](std::ptrdiff_t from, std::ptrdiff_t to) {
+      const V with = c[from] + v;
+      if constexpr (kPeak) peak = std::max(peak, with);
+      if (c[to] < with) c[to] = with;
+    };
+    if constexpr (IsWide<V>::value && !kPeak) {
+      auto raise = [&](std::ptrdiff_t from, std::ptrdiff_t to) { c[to].raise_to_sum(c[from], v); };
+      if (w > 0) {
+        for (std::ptrdiff_t k = top_ - 1 - w; k >= low_; --k) raise(k, k + w);
+        return peak;
       }
     }
-    for (const State<Num>& s : states_) record(s.best);
-    return best_;
+    if (w > 0) {  // heavier loads first, so each cell is read before it is written
+      for (std::ptrdiff_t k = top_ - 1 - w; k >= low_; --k) take(k, k + w);
+    } else if (w < 0) {
+      for (std::ptrdiff_t k = low_; k < top_; ++k) take(k, k + w);
+      low_ += w;
+    } else {
+      for (std::ptrdiff_t k = low_; k < top_; ++k) take(k, k);
+    }
+    return peak;
+  }
+
+  // Passes the value of every load in the table to `f`.
+  template <typename F>
+  void for_each(F&& f) const {
+    for (std::ptrdiff_t k = low_; k < top_; ++k) {
+      if (live(cell_[static_cast<std::size_t>(k)])) f(cell_[static_cast<std::size_t>(k)]);
+    }
+  }
+
+  static bool live(const V& value) { return kLiveFloor < value; }
+
+ private:
+  static constexpr long kMaxCells = 1L << 23;
+  inline static const V kNone = -power_of_two<V>(sizeof(V) * 8 - 3);
+  inline static const V kLiveFloor = -power_of_two<V>(sizeof(V) * 8 - 4);
+
+  const Problem<W, V>& pr_;
+  const Suffixes<W, V>& rest_;
+  const W origin_;
+  std::vector<V> cell_;
+  std::ptrdiff_t top_ = 0, low_ = 0;
+};
+
+// Whether the sums of the search stay in the Real range, worked out once
+// for all loads before the best value is searched (which may then drop
+// loads freely).
+enum class Range {
+  kInside,   // every sum lies in range
+  kBeyond,   // some sum lies beyond it: the run-time error stop
+  kUnsure,   // the coarse numbers cannot tell
+  kGaveWay,  // the lists grew too long
+};
+
+// Where value sums lie for sure: up to `inside` in range, above `beyond`
+// beyond it. On exact numbers the two coincide; on coarse ones a sum between
+// them is unsure.
+template <typename V>
+struct Ceiling {
+  V inside, beyond;
+};
+
+// The visited tree walked like the search below, checking every value sum
+// against a ceiling (the floor of the range is checked by a walk over the
+// negated values) and dropping the loads whose value sums, whatever follows,
+// stay inside it (they can add no more than the positive values still to
+// come) or stay below those formed after another load. Weight sums are
+// checked against the range itself; where they can leave it, nothing is
+// dropped.
+template <typename W, typename V>
+class RangeWalk {
+ public:
+  RangeWalk(const Problem<W, V>& pr, const Ceiling<V>& ceiling, std::size_t state_limit)
+      : pr_(pr), rest_(pr), ceiling_(ceiling), limit_(state_limit) {}
+
+  Range run() {
+    states_ = {{W{0}, V{0}}};
+    for (std::size_t i = 0; i < pr_.weight.size() && !states_.empty(); ++i) {
+      drop_those_that_stay_inside(i);
+      step(i);
+      if (verdict_ != Range::kInside) return verdict_;
+      if (states_.size() > limit_) return Range::kGaveWay;
+      if constexpr (kMachineWord<W>) {
+        if (pr_.weights_safe && WeightTable<W, V>::pays(pr_, rest_, states_, i + 1)) return finish_in_table(i + 1);
+      }
+    }
+    return Range::kInside;
   }
 
  private:
-  void record(const Num& value) { best_ = std::max(best_, value); }
-
-  void check_weight(const Num& sum) const {
-    if (pr_.weight_limit < sum || sum < weight_floor_) runtime_error_stop(rt::kFloatOverflow);
+  void check_weight(const W& sum) {
+    if (pr_.weight_limit < sum || sum < -pr_.weight_limit) verdict_ = Range::kBeyond;
   }
-  void check_value(const Num& high, const Num& low) const {
-    if (pr_.value_limit < high || low < value_floor_) runtime_error_stop(rt::kFloatOverflow);
-  }
-
-  // The loads from which every item from i on fits: they take all of them.
-  void take_everything(const State<Num>& s, std::size_t i) {
-    if (!pr_.weights_safe) check_weight(s.weight + rest_.weight_trough[i]);  // the prefix sums stay below 30
-    if (!pr_.values_safe) check_value(s.best + rest_.value_peak[i], s.worst + rest_.value_trough[i]);
-    record(s.best + rest_.total[i]);
+  void check_value(const V& sum) {
+    if (!(ceiling_.inside < sum)) return;
+    if (ceiling_.beyond < sum) {
+      verdict_ = Range::kBeyond;
+    } else if (verdict_ == Range::kInside) {
+      verdict_ = Range::kUnsure;
+    }
   }
 
-  // Position i decided for every load in the list (sorted by weight).
+  void drop_those_that_stay_inside(std::size_t i) {
+    if (!pr_.weights_safe) return;
+    if (rest_.nonnegative[i]) drop_dominated(states_);
+    const V& gain = rest_.gain_bound[i];
+    std::erase_if(states_, [&](const State<W, V>& s) { return !(ceiling_.inside < s.best + gain); });
+  }
+
+  // Every sum formed at position i: the test sums W + w(i), the values of
+  // the loads that take item i, and the prefix sums of the loads that take
+  // everything from i on (their test sums stay below 30).
   void step(std::size_t i) {
-    const Num& w = pr_.weight[i];
-    const Num& v = pr_.value[i];
-    const Num all_fit_below = pr_.capacity - rest_.reach[i];
+    const W& w = pr_.weight[i];
+    const V& v = pr_.value[i];
+    const W all_fit_below = pr_.capacity - rest_.reach[i];
     std::size_t first = 0;
     for (; first < states_.size() && states_[first].weight < all_fit_below; ++first) {
-      take_everything(states_[first], i);
+      const State<W, V>& s = states_[first];
+      if (!pr_.weights_safe) check_weight(s.weight + rest_.weight_trough[i]);
+      check_value(s.best + rest_.value_peak[i]);
     }
     taken_.clear();
     for (std::size_t k = first; k < states_.size(); ++k) {
-      const State<Num>& s = states_[k];
-      const Num with = s.weight + w;
+      const State<W, V>& s = states_[k];
+      const W with = s.weight + w;
       if (!pr_.weights_safe) check_weight(with);
       if (!(with < pr_.capacity)) {
         if (pr_.weights_safe) break;  // heavier loads do not fit either
         continue;
       }
-      State<Num> in{with, s.best + v, s.worst + v};
-      if (!pr_.values_safe) check_value(in.best, in.worst);
-      taken_.push_back(in);
+      taken_.push_back({with, s.best + v});
+      check_value(taken_.back().best);
     }
-    merge(first);
+    merge_by_weight(states_, first, taken_, next_);
   }
 
-  // The loads that leave item i out (states_ from `first`) and those that
-  // take it (taken_), as one list by weight, one entry per weight.
-  void merge(std::size_t first) {
-    next_.clear();
-    std::size_t a = first, b = 0;
-    while (a < states_.size() || b < taken_.size()) {
-      const bool from_a = b == taken_.size() || (a < states_.size() && states_[a].weight < taken_[b].weight);
-      const State<Num>& s = from_a ? states_[a++] : taken_[b++];
-      if (!next_.empty() && next_.back().weight == s.weight) {
-        next_.back().best = std::max(next_.back().best, s.best);
-        next_.back().worst = std::min(next_.back().worst, s.worst);
-      } else {
-        next_.push_back(s);
+  // Positions i to N through a table (which drops nothing).
+  Range finish_in_table(std::size_t i) {
+    WeightTable<W, V> table(pr_, rest_, states_);
+    for (; i < pr_.weight.size() && verdict_ == Range::kInside; ++i) {
+      table.end_loads_taking_everything(i, [&](const V& value) { check_value(value + rest_.value_peak[i]); });
+      const V peak = table.template add_item<true>(i);
+      if (WeightTable<W, V>::live(peak)) check_value(peak);
+    }
+    return verdict_;
+  }
+
+  const Problem<W, V>& pr_;
+  const Suffixes<W, V> rest_;
+  const Ceiling<V> ceiling_;
+  const std::size_t limit_;
+  std::vector<State<W, V>> states_, next_, taken_;
+  Range verdict_ = Range::kInside;
+};
+
+// The walk up to a ceiling and the walk down to its negative: beyond if
+// either finds a sum beyond, else unsure if either is.
+template <typename W, typename V>
+Range range_of(const Problem<W, V>& pr, const Ceiling<V>& ceiling, std::size_t state_limit) {
+  const Range up = RangeWalk<W, V>(pr, ceiling, state_limit).run();
+  if (up == Range::kBeyond || up == Range::kGaveWay) return up;
+  Problem<W, V> negated = pr;
+  for (V& v : negated.value) v = -v;
+  const Range down = RangeWalk<W, V>(negated, ceiling, state_limit).run();
+  return down == Range::kInside ? up : down;
+}
+
+// The best value, once every sum is known to stay in the Real range.
+template <typename W, typename V>
+class Engine {
+ public:
+  Engine(const Problem<W, V>& pr, std::size_t state_limit) : pr_(pr), rest_(pr), limit_(state_limit) {}
+
+  std::optional<V> run() {
+    states_ = {{W{0}, V{0}}};
+    for (std::size_t i = 0; i < pr_.weight.size(); ++i) {
+      step(i);
+      prune(i + 1);
+      if (states_.size() > limit_) return std::nullopt;
+      if constexpr (kMachineWord<W>) {
+        if (WeightTable<W, V>::pays(pr_, rest_, states_, i + 1)) return finish_in_table(i + 1);
       }
     }
-    states_.swap(next_);
+    for (const State<W, V>& s : states_) record(s.best);
+    return best_;
+  }
+
+ private:
+  void record(const V& value) { best_ = std::max(best_, value); }
+
+  // Position i decided for every load in the list (sorted by weight); the
+  // loads that take everything from i on end at once.
+  void step(std::size_t i) {
+    const W& w = pr_.weight[i];
+    const V& v = pr_.value[i];
+    const W all_fit_below = pr_.capacity - rest_.reach[i];
+    std::size_t first = 0;
+    for (; first < states_.size() && states_[first].weight < all_fit_below; ++first) {
+      record(states_[first].best + rest_.total[i]);
+    }
+    taken_.clear();
+    for (std::size_t k = first; k < states_.size(); ++k) {
+      const State<W, V>& s = states_[k];
+      const W with = s.weight + w;
+      if (!(with < pr_.capacity)) break;  // heavier loads do not fit either
+      taken_.push_back({with, s.best + v});
+    }
+    merge_by_weight(states_, first, taken_, next_);
   }
 
   // Drops the loads at position i that cannot change the result.
   void prune(std::size_t i) {
     if (rest_.nonnegative[i]) {
-      // Each load still ends in one worth at least its value; a load no
-      // lighter than another and worth no more does no better than it.
-      std::size_t kept = 0;
-      for (const State<Num>& s : states_) {
-        if (kept > 0 && !(states_[kept - 1].best < s.best)) continue;
-        states_[kept++] = s;
-      }
-      states_.resize(kept);
-      for (const State<Num>& s : states_) record(s.best);
+      drop_dominated(states_);
+      for (const State<W, V>& s : states_) record(s.best);
     }
-    const Num& gain = rest_.gain_bound[i];
-    std::erase_if(states_, [&](const State<Num>& s) { return !(best_ < s.best + gain); });
+    const V& gain = rest_.gain_bound[i];
+    std::erase_if(states_, [&](const State<W, V>& s) { return !(best_ < s.best + gain); });
   }
 
-  // Whether the rest is better done in a table with one cell per weight unit
-  // from the lightest possible load weight up to 30: when no sum can leave
-  // the Real range (nothing to check per load), the table is small, and the
-  // list fills a good part of the weights that its loads span.
-  bool table_pays(std::size_t i) const {
-    if (!pr_.range_safe || states_.empty() || i == pr_.weight.size()) return false;
-    const Num cells = pr_.capacity - rest_.lightest;
-    const Num span = pr_.capacity - states_.front().weight;
-    return cells <= Num{kTableCells} && span <= Num{16} * static_cast<Num>(states_.size());
-  }
-
-  // Positions i to N through the table: cell W holds the best value of the
-  // loads of weight W, or `none` (far below any value: the values' bound is
-  // below a quarter of it, so `none` plus values stays far below too).
-  Num finish_in_table(std::size_t i) {
-    const std::size_t n = pr_.weight.size();
-    const Num origin = rest_.lightest;
-    const Num none = -(Num{1} << (sizeof(Num) * 8 - 3));
-    std::vector<Num> cell(static_cast<std::size_t>(pr_.capacity - origin), none);
-    for (const State<Num>& s : states_) cell[static_cast<std::size_t>(s.weight - origin)] = s.best;
-    const auto top = static_cast<std::ptrdiff_t>(cell.size());  // the cell of weight 30
-    auto low = static_cast<std::ptrdiff_t>(states_.front().weight - origin);
-    for (; i < n; ++i) {
-      // The loads from which everything fits end here.
-      const Num all_fit_below = pr_.capacity - rest_.reach[i];
-      const auto cut = static_cast<std::ptrdiff_t>(std::clamp(all_fit_below - origin, Num{0}, static_cast<Num>(top)));
-      for (std::ptrdiff_t k = low; k < cut; ++k) {
-        if (cell[static_cast<std::size_t>(k)] > none / 2) record(cell[static_cast<std::size_t>(k)] + rest_.total[i]);
-        cell[static_cast<std::size_t>(k)] = none;
-      }
-      low = std::max(low, cut);
-      if (!(pr_.weight[i] < static_cast<Num>(top))) continue;  // it fits no load
-      const auto w = static_cast<std::ptrdiff_t>(pr_.weight[i]);
-      const Num v = pr_.value[i];
-      Num* c = cell.data();
-      if (w > 0) {  // heavier loads first, so each cell is read before it is written
-        for (std::ptrdiff_t k = top - 1 - w; k >= low; --k) c[k + w] = std::max(c[k + w], c[k] + v);
-      } else if (w < 0) {
-        for (std::ptrdiff_t k = low; k < top; ++k) c[k + w] = std::max(c[k + w], c[k] + v);
-        low += w;
-      } else {
-        for (std::ptrdiff_t k = low; k < top; ++k) c[k] = std::max(c[k], c[k] + v);
-      }
+  // Positions i to N through a table.
+  V finish_in_table(std::size_t i) {
+    WeightTable<W, V> table(pr_, rest_, states_);
+    for (; i < pr_.weight.size(); ++i) {
+      table.end_loads_taking_everything(i, [&](const V& value) { record(value + rest_.total[i]); });
+      table.add_item(i);
     }
-    for (std::ptrdiff_t k = low; k < top; ++k) {
-      if (cell[static_cast<std::size_t>(k)] > none / 2) record(cell[static_cast<std::size_t>(k)]);
-    }
+    table.for_each([&](const V& value) { record(value); });
     return best_;
   }
 
-  static constexpr long kTableCells = 1L << 23;
-
-  const Problem<Num>& pr_;
-  const Suffixes<Num> rest_;
+  const Problem<W, V>& pr_;
+  const Suffixes<W, V> rest_;
   const std::size_t limit_;
-  const Num weight_floor_, value_floor_;  // the lower ends of the Real range
-  std::vector<State<Num>> states_, next_, taken_;
-  Num best_{0};
+  std::vector<State<W, V>> states_, next_, taken_;
+  V best_{0};
 };
-
-template <typename Num>
-struct IsWide : std::false_type {};
-template <int Words>
-struct IsWide<BasicWide<Words>> : std::true_type {};
 
 // A wide number in the narrow type (which the bounds say it fits).
 template <typename Num>
@@ -257,7 +435,7 @@ Wide magnitude_sum(const std::vector<Wide>& numbers) {
 
 // Whether every test sum W + w(p) lies in the Real range: a load weight W
 // lies between the sum of the negative weights and 30.
-bool weight_sums_in_range(const Problem<Wide>& pr) {
+bool weight_sums_in_range(const Problem<Wide, Wide>& pr) {
   Wide lightest, lowest, highest;
   for (const Wide& w : pr.weight) {
     if (w.negative()) lightest += w;
@@ -267,10 +445,19 @@ bool weight_sums_in_range(const Problem<Wide>& pr) {
   return !(lightest + lowest < -pr.weight_limit) && !(pr.weight_limit < pr.capacity + highest);
 }
 
+// Whether every value sum lies in the Real range: it is the sum of the
+// values of some items, so it lies between the sum of the negative values
+// and that of the positive ones.
+bool value_sums_in_range(const Problem<Wide, Wide>& pr) {
+  Wide gains, losses;
+  for (const Wide& v : pr.value) (v.negative() ? losses : gains) += v;
+  return !(pr.value_limit < gains) && !(losses < -pr.value_limit);
+}
+
 // Sets to 0 the values of the items that never enter a load: an item at
 // least as heavy as 30 less all the other items' negative weights. Their
 // values are never added, so they change no result and no sum.
-void drop_values_never_added(Problem<Wide>& pr) {
+void drop_values_never_added(Problem<Wide, Wide>& pr) {
   Wide lightest;
   for (const Wide& w : pr.weight) {
     if (w.negative()) lightest += w;
@@ -283,7 +470,7 @@ void drop_values_never_added(Problem<Wide>& pr) {
 
 // The scaled numbers of a run, before a width is chosen for them.
 struct WideProblem {
-  Problem<Wide> wide;
+  Problem<Wide, Wide> wide;
   Wide weight_bound, value_bound;  // no sum formed is larger in magnitude
   int value_places = 0;
 };
@@ -293,7 +480,7 @@ WideProblem scaled_problem(const ExactItems& items) {
   const int wp = finest_places(items.weight);
   const int vp = finest_places(items.value);
   out.value_places = vp;
-  Problem<Wide>& pr = out.wide;
+  Problem<Wide, Wide>& pr = out.wide;
   for (const Decimal& d : items.weight) pr.weight.push_back(scaled(d, wp));
   for (const Decimal& d : items.value) pr.value.push_back(scaled(d, vp));
   pr.capacity = scaled(parse_decimal("30"), wp);
@@ -304,39 +491,128 @@ WideProblem scaled_problem(const ExactItems& items) {
   const Wide weight_sum = magnitude_sum(pr.weight);
   const Wide value_sum = magnitude_sum(pr.value);
   pr.weights_safe = weight_sums_in_range(pr);
-  pr.values_safe = !(pr.value_limit < value_sum);
+  pr.values_safe = value_sums_in_range(pr);
   pr.range_safe = pr.weights_safe && pr.values_safe;
   out.weight_bound = weight_sum + pr.capacity;
   out.value_bound = value_sum;
   return out;
 }
 
-template <typename Num>
-Problem<Num> narrowed(const Problem<Wide>& pr) {
-  Problem<Num> out;
-  for (const Wide& w : pr.weight) out.weight.push_back(narrow<Num>(w));
-  for (const Wide& v : pr.value) out.value.push_back(narrow<Num>(v));
-  out.capacity = narrow<Num>(pr.capacity);
+template <typename W, typename V>
+Problem<W, V> narrowed(const Problem<Wide, Wide>& pr) {
+  Problem<W, V> out;
+  for (const Wide& w : pr.weight) out.weight.push_back(narrow<W>(w));
+  for (const Wide& v : pr.value) out.value.push_back(narrow<V>(v));
+  out.capacity = narrow<W>(pr.capacity);
   // A limit beyond every sum is never reached; it only needs to fit.
-  const Wide ceiling = Wide::power_of_two(sizeof(Num) * 8 - 3);
-  out.weight_limit = narrow<Num>(std::min(pr.weight_limit, ceiling));
-  out.value_limit = narrow<Num>(std::min(pr.value_limit, ceiling));
+  out.weight_limit = narrow<W>(std::min(pr.weight_limit, Wide::power_of_two(sizeof(W) * 8 - 3)));
+  out.value_limit = narrow<V>(std::min(pr.value_limit, Wide::power_of_two(sizeof(V) * 8 - 3)));
   out.weights_safe = pr.weights_safe;
   out.values_safe = pr.values_safe;
   out.range_safe = pr.range_safe;
   return out;
 }
 
-template <typename Num>
-std::optional<Wide> best_in(const Problem<Num>& pr, std::size_t state_limit) {
-  const std::size_t memory_limit = (std::size_t{96} << 20) / (3 * sizeof(State<Num>));
-  auto best = Engine<Num>(pr, std::min(state_limit, memory_limit)).run();
+// The memory the lists may take: about 100 MB for the three of them.
+template <typename W, typename V>
+std::size_t state_limit_in_memory(std::size_t state_limit) {
+  return std::min(state_limit, (std::size_t{96} << 20) / (3 * sizeof(State<W, V>)));
+}
+
+template <typename W, typename V>
+std::optional<Wide> best_in(const Problem<W, V>& pr, std::size_t state_limit) {
+  state_limit = state_limit_in_memory<W, V>(state_limit);
+  if (!pr.range_safe) {
+    const Range range = range_of(pr, Ceiling<V>{pr.value_limit, pr.value_limit}, state_limit);
+    if (range == Range::kBeyond) runtime_error_stop(rt::kFloatOverflow);
+    if (range == Range::kGaveWay) return std::nullopt;
+  }
+  auto best = Engine<W, V>(pr, state_limit).run();
   if (!best) return std::nullopt;
-  if constexpr (IsWide<Num>::value) {
+  if constexpr (IsWide<V>::value) {
     return best->template resized<Wide::kWords>();
   } else {
     return Wide::from_int128(*best);
   }
+}
+
+// The weights in units of their greatest common divisor g (where that is
+// more than 1): a load is lighter than 30 exactly when its weight in those
+// units is below 30 / g rounded up, and beyond the range exactly when beyond
+// the range's top / g rounded down, so the same loads are visited and the
+// same sums leave the range; a table needs g times fewer cells.
+std::int64_t common_divisor(const std::vector<std::int64_t>& weights) {
+  std::int64_t g = 0;
+  for (const std::int64_t w : weights) g = std::gcd(g, w);
+  return std::max(g, std::int64_t{1});
+}
+
+template <typename V>
+Problem<std::int64_t, V> in_common_units(Problem<std::int64_t, V> pr) {
+  const std::int64_t g = common_divisor(pr.weight);
+  if (g == 1) return pr;
+  for (std::int64_t& w : pr.weight) w /= g;
+  pr.capacity = (pr.capacity + g - 1) / g;
+  pr.weight_limit /= g;
+  return pr;
+}
+
+// The best value with values of type V and weights of one or two machine
+// words where they fit.
+template <typename V>
+std::optional<Wide> best_with_values(const WideProblem& problem, std::size_t state_limit) {
+  if (problem.weight_bound.fits_bits(61)) {
+    return best_in(in_common_units(narrowed<std::int64_t, V>(problem.wide)), state_limit);
+  }
+  if (problem.weight_bound.fits_bits(124)) return best_in(narrowed<__int128, V>(problem.wide), state_limit);
+  return best_in(narrowed<Wide, V>(problem.wide), state_limit);
+}
+
+// The Real range check on coarse values, in 64-bit numbers: each value v
+// taken as c = floor(v / 2^shift), so that a load of k items whose coarse
+// values add up to C is worth between 2^shift C and 2^shift (C + k). With the
+// shift leaving 56 bits of the values' magnitude sum, a sum unsure on that
+// scale lies within about 10^-15 of it from the top of the range. Needs
+// weights in 64 bits (and so in range).
+Range range_on_coarse_values(const WideProblem& problem, std::size_t state_limit) {
+  const int shift = std::max(0, problem.value_bound.magnitude_bits() - 56);
+  const std::size_t limit = state_limit_in_memory<std::int64_t, std::int64_t>(state_limit);
+  // Below 2^56, as the range is below the magnitude sum when it needs a check.
+  const std::int64_t top = narrow<std::int64_t>(problem.wide.value_limit.shifted_down(shift));
+  const auto n = static_cast<std::int64_t>(problem.wide.value.size());
+  const Ceiling<std::int64_t> ceiling{top - n, top};
+  Problem<Wide, Wide> coarse = problem.wide;
+  Range verdict = Range::kInside;
+  for (const bool down : {false, true}) {
+    for (std::size_t i = 0; i < coarse.value.size(); ++i) {
+      const Wide& v = problem.wide.value[i];
+      coarse.value[i] = (down ? -v : v).shifted_down(shift);
+    }
+    const auto pr = in_common_units(narrowed<std::int64_t, std::int64_t>(coarse));
+    const Range range = RangeWalk(pr, ceiling, limit).run();
+    if (range == Range::kBeyond || range == Range::kGaveWay) return range;
+    if (range == Range::kUnsure) verdict = range;
+  }
+  return verdict;
+}
+
+// Where every value equals its weight and no weight is negative: the best
+// load is the heaviest lighter than 30 (every such load is visited), found by
+// a bitset over the load weights in common units, however many of them the
+// lists would hold.
+std::optional<ExactValue> best_of_values_equal_to_weights(const ExactItems& items, const WideProblem& problem) {
+  if (items.weight != items.value) return std::nullopt;
+  if (std::any_of(items.weight.begin(), items.weight.end(), [](const Decimal& w) { return w.negative; })) {
+    return std::nullopt;
+  }
+  if (!problem.wide.weights_safe || !problem.weight_bound.fits_bits(61)) return std::nullopt;
+  const auto pr = narrowed<std::int64_t, std::int64_t>(problem.wide);
+  const std::int64_t g = common_divisor(pr.weight);
+  const std::int64_t capacity = (pr.capacity + g - 1) / g;
+  if (capacity > kMaxSubsetSumCapacity) return std::nullopt;
+  std::vector<std::int64_t> weights;
+  for (const std::int64_t w : pr.weight) weights.push_back(w / g);
+  return ExactValue{Wide(largest_subset_sum_below(weights, capacity) * g), problem.value_places};
 }
 
 }  // namespace
@@ -352,18 +628,29 @@ ExactItems exact_items_of(const Items& items) {
 
 std::optional<ExactValue> exact_best_value(const ExactItems& items, std::size_t state_limit) {
   if (finest_places(items.weight) > kFinestPlaces || finest_places(items.value) > kFinestPlaces) return std::nullopt;
-  const WideProblem problem = scaled_problem(items);
+  WideProblem problem = scaled_problem(items);
+  if (auto heaviest = best_of_values_equal_to_weights(items, problem)) return heaviest;
+  if (!problem.wide.range_safe && problem.wide.weights_safe && problem.weight_bound.fits_bits(61)) {
+    switch (range_on_coarse_values(problem, state_limit)) {
+      case Range::kInside: problem.wide.values_safe = problem.wide.range_safe = true; break;
+      case Range::kBeyond: runtime_error_stop(rt::kFloatOverflow);
+      case Range::kGaveWay: return std::nullopt;
+      case Range::kUnsure: break;  // the walk on exact numbers decides
+    }
+  }
   // Sums of up to three of the bounds stay within the narrow type, and a
   // table's `none` below all of them.
   std::optional<Wide> best;
-  if (problem.weight_bound.fits_bits(61) && problem.value_bound.fits_bits(61)) {
-    best = best_in(narrowed<std::int64_t>(problem.wide), state_limit);
-  } else if (problem.weight_bound.fits_bits(124) && problem.value_bound.fits_bits(124)) {
-    best = best_in(narrowed<__int128>(problem.wide), state_limit);
-  } else if (problem.weight_bound.fits_bits(188) && problem.value_bound.fits_bits(188)) {
-    best = best_in(narrowed<BasicWide<3>>(problem.wide), state_limit);
-  } else if (problem.weight_bound.fits_bits(Wide::kWords * 64 - 4) && problem.value_bound.fits_bits(Wide::kWords * 64 - 4)) {
-    best = best_in(problem.wide, state_limit);
+  if (!problem.weight_bound.fits_bits(Wide::kWords * 64 - 4)) {
+    return std::nullopt;
+  } else if (problem.value_bound.fits_bits(61)) {
+    best = best_with_values<std::int64_t>(problem, state_limit);
+  } else if (problem.value_bound.fits_bits(124)) {
+    best = best_with_values<__int128>(problem, state_limit);
+  } else if (problem.value_bound.fits_bits(188)) {
+    best = best_with_values<BasicWide<3>>(problem, state_limit);
+  } else if (problem.value_bound.fits_bits(Wide::kWords * 64 - 4)) {
+    best = best_with_values<Wide>(problem, state_limit);
   }
   if (!best) return std::nullopt;
   return ExactValue{*best, problem.value_places};

@@ -322,7 +322,7 @@ TEST(KnapsackExact, GivesWayToTheSearchBeyondItsStateLimit) {
   items.item_count = 12;
   for (int p = 1; p <= 12; ++p) {
     items.weight[static_cast<std::size_t>(p)] = std::ldexp(1.0, p - 8);  // every set a weight of its own
-    items.value[static_cast<std::size_t>(p)] = items.weight[static_cast<std::size_t>(p)];
+    items.value[static_cast<std::size_t>(p)] = 3 * items.weight[static_cast<std::size_t>(p)];
   }
   const ExactItems exact = exact_items_of(items);
   EXPECT_FALSE(exact_best_value(exact, 16).has_value());

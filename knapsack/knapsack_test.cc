@@ -132,18 +132,21 @@ TEST(Knapsack, FailuresAreRuntimeErrorStops) {
   }
 }
 
-// 100 items whose weights and values are the same numbers with six decimals:
+// 100 items of weights with six decimals, each worth twice its weight:
 // millions of load weights, none worse than a lighter one, so the exact engine
 // gives way and the step-by-step search runs (for ages).
 std::string six_decimal_items() {
   std::mt19937 rng(1);
-  std::string weights;
+  std::string weights, values;
   for (int i = 0; i < 100; ++i) {
-    char token[16];
-    std::snprintf(token, sizeof token, "0.%06u ", 1 + static_cast<unsigned>(rng() % 999999));
+    const unsigned millionths = 1 + static_cast<unsigned>(rng() % 999999);
+    char token[32];
+    std::snprintf(token, sizeof token, "0.%06u ", millionths);
     weights += token;
+    std::snprintf(token, sizeof token, "%u.%06u ", 2 * millionths / 1000000, 2 * millionths % 1000000);
+    values += token;
   }
-  return "100\r\n" + weights + "\r\n" + weights + "\r\n";
+  return "100\r\n" + weights + "\r\n" + values + "\r\n";
 }
 
 TEST(Knapsack, ALongSearchShowsItsProgressAtATerminalAndCtrlCEndsIt) {

@@ -63,20 +63,24 @@ class BasicWide {
   }
 
   BasicWide& operator+=(const BasicWide& b) {
-    unsigned carry = 0;
+    bool carry = false;
     for (std::size_t i = 0; i < Words; ++i) {
-      const u128 s = u128{word_[i]} + b.word_[i] + carry;
-      word_[i] = static_cast<std::uint64_t>(s);
-      carry = static_cast<unsigned>(s >> 64);
+      std::uint64_t sum;
+      const bool out = __builtin_add_overflow(word_[i], b.word_[i], &sum);
+      const bool out_of_carry = __builtin_add_overflow(sum, std::uint64_t{carry}, &sum);
+      word_[i] = sum;
+      carry = out || out_of_carry;
     }
     return *this;
   }
   BasicWide& operator-=(const BasicWide& b) {
-    unsigned borrow = 0;
+    bool borrow = false;
     for (std::size_t i = 0; i < Words; ++i) {
-      const u128 d = u128{word_[i]} - b.word_[i] - borrow;
-      word_[i] = static_cast<std::uint64_t>(d);
-      borrow = static_cast<unsigned>(d >> 64) & 1u;
+      std::uint64_t difference;
+      const bool out = __builtin_sub_overflow(word_[i], b.word_[i], &difference);
+      const bool out_of_borrow = __builtin_sub_overflow(difference, std::uint64_t{borrow}, &difference);
+      word_[i] = difference;
+      borrow = out || out_of_borrow;
     }
     return *this;
   }
@@ -97,6 +101,54 @@ class BasicWide {
   }
 
   bool negative() const { return word_[Words - 1] >> 63 != 0; }
+
+  // Raises *this to a + b where that is larger, working word by word in
+  // registers (the hot step of a table of wide values).
+  void raise_to_sum(const BasicWide& a, const BasicWide& b) {
+    std::uint64_t sum[Words];
+    bool carry = false;
+    for (std::size_t i = 0; i < Words; ++i) {
+      const bool out = __builtin_add_overflow(a.word_[i], b.word_[i], &sum[i]);
+      const bool out_of_carry = __builtin_add_overflow(sum[i], std::uint64_t{carry}, &sum[i]);
+      carry = out || out_of_carry;
+    }
+    // *this < sum: the signed difference *this - sum is negative.
+    constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+    bool borrow = false;
+    for (std::size_t i = 0; i < Words; ++i) {
+      const std::uint64_t flip = i == Words - 1 ? kSign : 0;
+      std::uint64_t d;
+      const bool out = __builtin_sub_overflow(word_[i] ^ flip, sum[i] ^ flip, &d);
+      const bool out_of_borrow = __builtin_sub_overflow(d, std::uint64_t{borrow}, &d);
+      borrow = out || out_of_borrow;
+    }
+    if (borrow) {
+      for (std::size_t i = 0; i < Words; ++i) word_[i] = sum[i];
+    }
+  }
+
+  // The number divided by 2^bits, rounded down (bits 0 to 64 * Words - 1).
+  BasicWide shifted_down(int bits) const {
+    const std::uint64_t fill = negative() ? ~std::uint64_t{0} : 0;
+    const auto skip = static_cast<std::size_t>(bits / 64);
+    const int rest = bits % 64;
+    auto word = [&](std::size_t i) { return i < Words ? word_[i] : fill; };
+    BasicWide out;
+    for (std::size_t i = 0; i < Words; ++i) {
+      const std::uint64_t low = word(i + skip), high = word(i + skip + 1);
+      out.word_[i] = rest == 0 ? low : low >> rest | high << (64 - rest);
+    }
+    return out;
+  }
+
+  // The number of bits of the magnitude (0 for 0).
+  int magnitude_bits() const {
+    const BasicWide m = negative() ? -*this : *this;
+    for (std::size_t i = Words; i-- > 0;) {
+      if (m.word_[i] != 0) return static_cast<int>(i) * 64 + 64 - __builtin_clzll(m.word_[i]);
+    }
+    return 0;
+  }
 
   // The decimal digits of the magnitude, without leading zeros ("0" for 0).
   std::string digits() const {
