@@ -103,27 +103,28 @@ TEST(KnapsackExact, AgreesWithTheSearchWhereItsSumsAreExact) {
 }
 
 // The search's steps carried out on whole numbers (the numbers of a case in
-// a unit of their own), so every sum is exact: fill, record, backtrack.
-std::int64_t stepwise_best(const std::vector<std::int64_t>& w, const std::vector<std::int64_t>& v,
-                           std::int64_t capacity) {
+// a unit of their own), so every sum is exact: fill, record, backtrack. Each
+// sum formed goes through `formed` (which may throw to stop).
+template <typename Num, typename Formed>
+Num stepwise_best(const std::vector<Num>& w, const std::vector<Num>& v, Num capacity, Formed formed) {
   const int n = static_cast<int>(w.size());
   std::vector<int> out(static_cast<std::size_t>(n), 0);
-  std::int64_t load_w = 0, load_v = 0, best = 0;
+  Num load_w{0}, load_v{0}, best{0};
   int start = 0;
   for (;;) {
     for (int p = start; p < n; ++p) {
       const auto i = static_cast<std::size_t>(p);
-      out[i] = !(load_w + w[i] < capacity);
-      if (!out[i]) load_w += w[i], load_v += v[i];
+      out[i] = !(formed(load_w + w[i]) < capacity);
+      if (!out[i]) load_w = load_w + w[i], load_v = formed(load_v + v[i]);
     }
     best = std::max(best, load_v);
     int p = n - 1;
     for (; p >= 1; --p) {
       const auto i = static_cast<std::size_t>(p);
       if (!out[i]) {
-        load_w -= w[i], load_v -= v[i];
+        load_w = load_w - w[i], load_v = formed(load_v - v[i]);
       } else if (!out[i - 1]) {
-        load_w -= w[i - 1], load_v -= v[i - 1];
+        load_w = formed(load_w - w[i - 1]), load_v = formed(load_v - v[i - 1]);
         out[i - 1] = 1;
         start = p;
         break;
@@ -131,6 +132,11 @@ std::int64_t stepwise_best(const std::vector<std::int64_t>& w, const std::vector
     }
     if (p < 1) return best;
   }
+}
+
+std::int64_t stepwise_best(const std::vector<std::int64_t>& w, const std::vector<std::int64_t>& v,
+                           std::int64_t capacity) {
+  return stepwise_best(w, v, capacity, [](std::int64_t sum) { return sum; });
 }
 
 // The best value of a set of nonnegative whole weights and values lighter than
@@ -202,6 +208,8 @@ TEST(KnapsackExact, InputsBeyondTheSearchMatchATableOverEveryWeight) {
   const UnitCase cases[] = {
       {"99 x 0.1 and one of 30", 1, tenths, values_99_and_1},
       {"99 x 0.1 and one of 20.1: 9.9 + 20.1 is 30", 1, tenths_then_201, values_99_and_1},
+      {"weights in sevens of cents (30 is none)", 2, random_units(rng, 100, 1, 400), random_units(rng, 100, 0, 9000)},
+      {"weights in sixes of cents (30 is one)", 2, random_units(rng, 100, 1, 500), random_units(rng, 100, 0, 9000)},
       {"0.1 steps", 1, random_units(rng, 100, 1, 40), random_units(rng, 100, 0, 9000)},
       {"prices in cents", 2, random_units(rng, 100, 100, 2000), random_units(rng, 100, 0, 100000)},
       {"60 items of 1 to 10 in cents", 2, random_units(rng, 60, 100, 1000), random_units(rng, 60, 100, 1000)},
@@ -214,6 +222,9 @@ TEST(KnapsackExact, InputsBeyondTheSearchMatchATableOverEveryWeight) {
     if (c.v.empty()) c.v = c.w;
     if (std::string(c.what).starts_with("zeros")) {
       for (std::size_t i = 0; i < c.w.size(); i += 3) c.w[i] = 3000 + static_cast<std::int64_t>(i);
+    }
+    if (std::string(c.what).starts_with("weights in s")) {
+      for (std::int64_t& w : c.w) w *= std::string(c.what).starts_with("weights in sevens") ? 7 : 6;
     }
     if (std::string(c.what).starts_with("weights far")) {
       for (std::size_t i = 0; i < c.w.size(); i += 7) c.w[i] = std::int64_t{1} << (40 + i % 20);
@@ -293,6 +304,12 @@ TEST(KnapsackExact, SumsBeyondTheRealRange) {
       {"beyond the top", {"1", "1"}, {"170141183460314489226776631181521715199.99", "0.02"}, "stop 205"},
       // The test sum of an item that does not fit is formed too.
       {"the test sum of a heavy item", {"29", "170141183460314489226776631181521715172"}, {"1", "1"}, "stop 205"},
+      {"down to the bottom", {"1", "1"}, {"-170141183460314489226776631181521715199.99", "-0.01"}, "    0.00"},
+      {"below the bottom", {"1", "1"}, {"-170141183460314489226776631181521715199.99", "-0.02"}, "stop 205"},
+      // Their sum could pass the top, but at most eight fit.
+      {"ten large values, eight in a load", {"3.5", "3.5", "3.5", "3.5", "3.5", "3.5", "3.5", "3.5", "3.5", "3.5"},
+       {"2e37", "2e37", "2e37", "2e37", "2e37", "2e37", "2e37", "2e37", "2e37", "2e37"},
+       "160000000000000000000000000000000000000.00"},
       {"fine parts on large values", {"1", "2", "40"}, {"1e37", "0.000001", "1e38"},
        "10000000000000000000000000000000000000.00"},
       {"places far below the point", {"0", "4.40444444440444444460000000000000000123e-28"},
@@ -304,6 +321,85 @@ TEST(KnapsackExact, SumsBeyondTheRealRange) {
     for (const char* t : c.v) items.value.push_back(parse_decimal(t));
     EXPECT_EQ(exact_outcome(items), c.outcome) << c.what;
   }
+}
+
+// Values near the top and the bottom of the Real range in cents, some a few
+// cents from it, checked against the steps carried out on wide numbers with
+// every sum formed held to the range.
+TEST(KnapsackExact, SumsNearTheEdgesOfTheRealRangeFollowTheSteps) {
+  struct Beyond {};
+  const Wide top = Wide::from_digits(exact_value_of(kRealMax).units.digits() + "00");  // in cents
+  std::mt19937 rng(9);
+  // The top or half the top, less some cents.
+  auto below_top = [&](int parts, std::int64_t cents) { return (parts == 1 ? top : top.shifted_down(1)) - Wide(cents); };
+  int stops = 0, results = 0;
+  for (int round = 0; round < 400; ++round) {
+    const int n = 2 + static_cast<int>(rng() % 11);
+    std::vector<Wide> w, v;
+    for (int i = 0; i < n; ++i) {
+      w.push_back(Wide(static_cast<std::int64_t>(rng() % 1600)));
+      const std::int64_t cents = static_cast<std::int64_t>(rng() % 300);
+      switch (rng() % 5) {
+        case 0: v.push_back(below_top(1, cents)); break;
+        case 1: v.push_back(below_top(2, cents)); break;
+        case 2: v.push_back(-below_top(1 + static_cast<int>(rng() % 2), cents)); break;
+        default: v.push_back(Wide(cents - 150)); break;
+      }
+    }
+    std::string expected;
+    try {
+      const Wide best = stepwise_best(w, v, Wide(3000), [&](const Wide& sum) {
+        if (top < sum || sum < -top) throw Beyond{};
+        return sum;
+      });
+      expected = exact_result_text({best, 2});
+      ++results;
+    } catch (const Beyond&) {
+      expected = "stop 205";
+      ++stops;
+    }
+    ExactItems items;
+    for (int i = 0; i < n; ++i) {
+      const auto k = static_cast<std::size_t>(i);
+      items.weight.push_back(parse_decimal(w[k].digits() + "e-2"));
+      items.value.push_back(parse_decimal((v[k].negative() ? "-" : "") + v[k].digits() + "e-2"));
+    }
+    ASSERT_EQ(exact_outcome(items), expected) << "round " << round;
+  }
+  EXPECT_GT(stops, 50);
+  EXPECT_GT(results, 50);
+}
+
+// Values equal to weights with six decimals: lists of millions of load
+// weights before, one bitset over the weights now.
+TEST(KnapsackExact, ValuesEqualToWeightsWithSixDecimals) {
+  std::mt19937 rng(12);
+  auto millionths = [](std::int64_t units) { return parse_decimal(std::to_string(units) + "e-6"); };
+  // Few items: every subset tried.
+  for (int round = 0; round < 10; ++round) {
+    std::vector<std::int64_t> w = random_units(rng, 16, 0, 8000000);
+    std::int64_t best = 0;
+    for (std::uint32_t set = 0; set < (1u << w.size()); ++set) {
+      std::int64_t sum = 0;
+      for (std::size_t i = 0; i < w.size(); ++i) sum += (set >> i & 1) != 0 ? w[i] : 0;
+      if (sum < 30000000) best = std::max(best, sum);
+    }
+    ExactItems items;
+    for (std::int64_t units : w) items.weight.push_back(millionths(units));
+    items.value = items.weight;
+    const auto result = exact_best_value(items);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->units, Wide(best)) << "round " << round;
+    EXPECT_EQ(result->places, 6);
+  }
+  // 100 items, of which three make 29.999999.
+  ExactItems items;
+  for (std::int64_t units : random_units(rng, 97, 1, 999999)) items.weight.push_back(millionths(units));
+  for (const char* t : {"10", "9.999999", "10"}) items.weight.push_back(parse_decimal(t));
+  items.value = items.weight;
+  EXPECT_EQ(exact_outcome(items), "   30.00");
+  ASSERT_TRUE(exact_best_value(items).has_value());
+  EXPECT_EQ(exact_best_value(items)->units, Wide(29999999));
 }
 
 TEST(KnapsackExact, ExactValuesOfRealsReachTheirFinestPlaces) {
