@@ -405,12 +405,14 @@ class PageTest(unittest.TestCase):
 
 
     def test_stop_ends_a_knapsack_computing(self):
-        # Weights equal to the values, with six decimals: the exact engine
-        # gives way and the step-by-step search runs for minutes. Stop ends
-        # the run at once, and the page goes on working.
+        # Weights with six decimals, each item worth twice its weight: the
+        # exact engine gives way and the step-by-step search runs for
+        # minutes. Stop ends the run at once, and the page goes on working.
         rng = random.Random(1)
-        weights = " ".join("0.%06d" % rng.randint(1, 999999) for _ in range(100))
-        data = ("100\r\n%s\r\n%s\r\n" % (weights, weights)).encode()
+        millionths = [rng.randint(1, 999999) for _ in range(100)]
+        weights = " ".join("0.%06d" % m for m in millionths)
+        values = " ".join("%d.%06d" % divmod(2 * m, 1000000) for m in millionths)
+        data = ("100\r\n%s\r\n%s\r\n" % (weights, values)).encode()
         folder = tempfile.mkdtemp(prefix="etudes-files-")
         try:
             upload = os.path.join(folder, "rukzak.dat")
