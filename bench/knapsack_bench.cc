@@ -1,10 +1,12 @@
 // The knapsack result through the exact engine on 100 items (goal: under
 // 10 ms a run), on the inputs that cost it most: weights in cents or
 // thousandths whose loads reach every weight below 30, values that are the
-// weights (so no load is worse than a lighter one), negative values (no
-// dominance at all), negative weights (a wide range of load weights), numbers
-// near the Real range (every sum checked, no pruning), and the step-by-step
-// search itself on 25 items of weights 1 to 3 for the record.
+// weights (so no load is worse than a lighter one; with six and seven
+// decimals a bitset over every load weight), negative values (no dominance
+// at all), negative weights (a wide range of load weights), values near the
+// Real range (the range checked on coarse numbers, or on exact wide ones
+// where a sum comes within 10^-15 of the top), and the step-by-step search
+// itself on 25 items of weights 1 to 3 for the record.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -66,6 +68,10 @@ BENCHMARK_CAPTURE(BM_Exact, cents_negative_weights, Shape{-3000, 3000, 0, 100000
 BENCHMARK_CAPTURE(BM_Exact, cents_both_negative, Shape{-3000, 3000, -100000, 100000, 2})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Exact, thousandths_value_is_weight, Shape{1, 10000, 0, 0, 3})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Exact, thousandths_negative_values, Shape{1, 10000, -100000, 100000, 3})->Unit(benchmark::kMicrosecond);
+// Values equal to weights in millionths and ten-millionths: a bitset over
+// every load weight (the lists would pass 100 MB).
+BENCHMARK_CAPTURE(BM_Exact, millionths_value_is_weight, Shape{1, 1000000, 0, 0, 6})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Exact, ten_millionths_value_is_weight, Shape{1, 10000000, 0, 0, 7})->Unit(benchmark::kMicrosecond);
 
 // Values near the Real range: on items that never fit (nothing to check);
 // two on items that fit, one up and one down (no load can leave the range);
@@ -116,18 +122,23 @@ ExactItems near_the_range(Near kind, int places = 2, bool mixed = false) {
   return items;
 }
 
-void BM_ExactNearTheRealRange(benchmark::State& state, Near kind) { run_engine(state, near_the_range(kind)); }
-void BM_ExactNearTheRealRangeHard(benchmark::State& state, Near kind, int places, bool mixed) { run_engine(state, near_the_range(kind, places, mixed)); }
-BENCHMARK_CAPTURE(BM_ExactNearTheRealRangeHard, could_pass_mixed, Near::kCouldPass, 2, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ExactNearTheRealRangeHard, at_the_top_mixed, Near::kAtTheTop, 2, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ExactNearTheRealRangeHard, could_pass_3, Near::kCouldPass, 3, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ExactNearTheRealRangeHard, at_the_top_3, Near::kAtTheTop, 3, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ExactNearTheRealRangeHard, could_pass_mixed_3, Near::kCouldPass, 3, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ExactNearTheRealRangeHard, at_the_top_mixed_3, Near::kAtTheTop, 3, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, never_fitting, Near::kNeverFitting)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, fitting, Near::kFitting)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, could_pass, Near::kCouldPass)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, at_the_top, Near::kAtTheTop)->Unit(benchmark::kMicrosecond);
+void BM_ExactNearTheRealRange(benchmark::State& state, Near kind, int places, bool mixed) {
+  run_engine(state, near_the_range(kind, places, mixed));
+}
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, never_fitting, Near::kNeverFitting, 2, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, fitting, Near::kFitting, 2, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, could_pass, Near::kCouldPass, 2, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, could_pass_mixed_signs, Near::kCouldPass, 2, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, could_pass_thousandths, Near::kCouldPass, 3, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, at_the_top, Near::kAtTheTop, 2, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, at_the_top_mixed_signs, Near::kAtTheTop, 2, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, at_the_top_thousandths, Near::kAtTheTop, 3, false)->Unit(benchmark::kMicrosecond);
+// Over the goal: values above about 10^33 of both signs on weights in
+// thousandths, where neither dominance nor a 64-bit table applies.
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, could_pass_mixed_signs_thousandths, Near::kCouldPass, 3, true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ExactNearTheRealRange, at_the_top_mixed_signs_thousandths, Near::kAtTheTop, 3, true)
+    ->Unit(benchmark::kMicrosecond);
 
 // The whole result line, as the program computes it, for 99 x 0.1 and a 30.
 void BM_ResultLineTenths(benchmark::State& state) {

@@ -171,7 +171,7 @@ class WeightTable {
     auto take = [&](std::ptrdiff_t from, std::ptrdiff_t to) {
       const V with = c[from] + v;
       if constexpr (kPeak) peak = std::max(peak, with);
-      if (c[to] < with) c[to] = with;
+      c[to] = std::max(c[to], with);
     };
     if constexpr (IsWide<V>::value && !kPeak) {
       auto raise = [&](std::ptrdiff_t from, std::ptrdiff_t to) { c[to].raise_to_sum(c[from], v); };

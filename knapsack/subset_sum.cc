@@ -28,10 +28,22 @@ class SubsetSums {
     const std::int64_t new_high = std::min(high_ + w, capacity_ - 1);
     const auto skip = static_cast<std::size_t>(w / kBits);
     const int shift = static_cast<int>(w % kBits);
-    for (auto j = static_cast<std::size_t>(new_high / kBits) + 1; j-- > skip;) {
-      Word moved = sums_[j - skip] << shift;
-      if (shift != 0 && j > skip) moved |= sums_[j - skip - 1] >> (kBits - shift);
-      sums_[j] |= moved;
+    Word* s = sums_.data();
+    auto j = static_cast<std::size_t>(new_high / kBits) + 1;  // words j - 1 down to `skip` are written
+    if (shift == 0) {
+      for (; j-- > skip;) s[j] |= s[j - skip];
+    } else {
+      // Four words at a time, all read before any is written, for speed.
+      for (; j >= skip + 5; j -= 4) {
+        const Word* from = s + (j - skip - 5);
+        const Word a = from[0], b = from[1], c = from[2], d = from[3], e = from[4];
+        s[j - 4] |= b << shift | a >> (kBits - shift);
+        s[j - 3] |= c << shift | b >> (kBits - shift);
+        s[j - 2] |= d << shift | c >> (kBits - shift);
+        s[j - 1] |= e << shift | d >> (kBits - shift);
+      }
+      for (; j-- > skip + 1;) s[j] |= s[j - skip] << shift | s[j - skip - 1] >> (kBits - shift);
+      s[skip] |= s[0] << shift;
     }
     clear_from(capacity_);
     high_ = highest_at_most(new_high);
