@@ -1,7 +1,7 @@
 // wordhist over any data-10.txt: the chart in res-10.txt is the one that a
 // plain byte-by-byte count gives (computed here), nothing is shown on the
 // console, and the word counter gives the same counts for any split of the
-// text into pieces.
+// text into pieces, fed to one counter or counted one by one and appended.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -55,15 +55,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The same text fed in pieces of sizes taken from its own bytes.
   const std::string readable = text.substr(0, text.find('\x1a'));
   etudes::wordhist::WordCounter counter;
+  etudes::wordhist::WordCounter appended;
   FuzzedDataProvider sizes(data, size);
   for (std::size_t pos = 0; pos < readable.size();) {
     std::size_t n = std::min<std::size_t>(readable.size() - pos, 1 + sizes.ConsumeIntegralInRange<std::size_t>(0, 40));
     counter.feed(std::string_view(readable).substr(pos, n));
+    etudes::wordhist::WordCounter piece;
+    piece.feed(std::string_view(readable).substr(pos, n));
+    appended.append(piece);
     pos += n;
   }
   auto pieces = counter.counts();
+  auto joined = appended.counts();
   for (int length = 1; length <= 25; ++length) {
     if (pieces[length] != counts[length]) fail("the counts depend on how the text is split", o);
+    if (joined[length] != counts[length]) fail("the counts of pieces appended differ", o);
   }
   return 0;
 }
