@@ -31,26 +31,33 @@
 //
 // The engine walks this tree breadth-first, one position at a time, keeping
 // the distinct load weights W that reach position p (each with the largest
-// and smallest value that reaches it, since what follows depends on W alone).
-// Loads that take everything from p on end at once. Where no sum can leave the
-// Real range it also drops loads that cannot beat the best value known, and,
-// while the values still to come are nonnegative, loads that are no lighter
-// than another worth at least as much (then the best value from (p, W) falls
-// as W grows, again by induction on p). The list never holds more than one
-// load per weight unit (the finest decimal place of any weight) between the
-// lightest possible load and 30; once it fills a good part of that span and
-// no sum can leave the Real range, the rest goes through a table with one
-// cell per weight unit, updated in place item by item. The numbers are 64-,
-// 128-, 192- or 768-bit whole numbers, the narrowest that bounds on every sum
-// allow.
+// value that reaches it, since what follows depends on W alone). Loads that
+// take everything from p on end at once. It drops loads that cannot beat the
+// best value known, and, while the values still to come are nonnegative,
+// loads that are no lighter than another worth at least as much (then the
+// best value from (p, W) falls as W grows, again by induction on p). The list
+// never holds more than one load per weight unit (the finest decimal place of
+// any weight, times the weights' greatest common divisor) between the
+// lightest possible load and 30; once it fills a good part of that span, the
+// rest goes through a table with one cell per weight unit, updated in place
+// item by item. Weights and values are 64-, 128-, 192- or 768-bit whole
+// numbers, each the narrowest that bounds on its sums allow. Where every value
+// equals its weight and no weight is negative, the best load is the heaviest
+// one below 30, and a bitset over the load weights finds it.
 //
 // The sums the search forms are W + w(p) at every node (taken or not), the
 // running values at every item taken, and the differences of the backtrack,
 // which are earlier sums again; any of them beyond the Real range (the exact
 // value of kRealMax) is the run-time error stop 205, whichever load it
-// belongs to. Where the magnitudes of the weights, or of the values of the
-// items that can be taken at all, cannot add up to that much, nothing is
-// checked.
+// belongs to. Where the weights' magnitudes, or the positive and the negative
+// values of the items that can be taken at all, cannot add up to that much,
+// nothing is checked. Otherwise the range is settled before the best value is
+// searched, by a walk over the same tree that checks the largest value sum
+// formed at each position against the top of the range (and, over the
+// negated values, the smallest against the bottom), dropping loads that can
+// no longer reach it: first on 64-bit coarse values (each divided by one
+// power of two and rounded down, so that a load's coarse sum brackets its
+// value), then, only where that leaves a sum unsure, on exact numbers.
 #pragma once
 
 #include <cstddef>
@@ -78,7 +85,7 @@ struct ExactValue {
 };
 
 // The engine gives way when this many distinct load weights reach one
-// position, or before its lists pass about 100 MB (1.4 M weights with 64-bit
+// position, or before its lists pass about 100 MB (2 M weights with 64-bit
 // numbers, fewer with wider ones).
 constexpr std::size_t kDefaultStateLimit = std::size_t{1} << 22;
 

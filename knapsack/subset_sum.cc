@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstring>
 
 namespace etudes::knapsack {
 
@@ -10,6 +11,7 @@ namespace {
 
 using Word = std::uint64_t;
 constexpr int kBits = 64;
+typedef Word Words4 __attribute__((vector_size(4 * sizeof(Word))));
 
 // Bit s of `sums` is set when some subset of the weights so far adds up to
 // s; `high` is the largest such s.
@@ -33,14 +35,14 @@ class SubsetSums {
     if (shift == 0) {
       for (; j-- > skip;) s[j] |= s[j - skip];
     } else {
-      // Four words at a time, all read before any is written, for speed.
+      // Four words at a time as one vector, all read before any is written.
       for (; j >= skip + 5; j -= 4) {
-        const Word* from = s + (j - skip - 5);
-        const Word a = from[0], b = from[1], c = from[2], d = from[3], e = from[4];
-        s[j - 4] |= b << shift | a >> (kBits - shift);
-        s[j - 3] |= c << shift | b >> (kBits - shift);
-        s[j - 2] |= d << shift | c >> (kBits - shift);
-        s[j - 1] |= e << shift | d >> (kBits - shift);
+        Words4 low, high, to;
+        std::memcpy(&low, s + (j - skip - 5), sizeof low);
+        std::memcpy(&high, s + (j - skip - 4), sizeof high);
+        std::memcpy(&to, s + (j - 4), sizeof to);
+        to |= high << shift | low >> (kBits - shift);
+        std::memcpy(s + (j - 4), &to, sizeof to);
       }
       for (; j-- > skip + 1;) s[j] |= s[j - skip] << shift | s[j - skip - 1] >> (kBits - shift);
       s[skip] |= s[0] << shift;
