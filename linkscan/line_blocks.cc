@@ -35,8 +35,9 @@ inline __attribute__((always_inline)) std::uint32_t* list_bits(std::uint32_t* ou
 }
 
 std::size_t mark_scalar(const char* in, std::size_t words, const char lead[2], char* upper, std::uint32_t* ends,
-                        std::uint64_t* lead_bits) {
+                        std::uint64_t* lead_bits, bool* ctrl_z) {
   std::uint32_t* out = ends;
+  bool z = false;
   for (std::size_t w = 0; w < words; ++w) {
     std::uint64_t c = 0, l = 0;
     for (std::size_t b = 0; b < 64; ++b) {
@@ -45,10 +46,12 @@ std::size_t mark_scalar(const char* in, std::size_t words, const char lead[2], c
       if (upper != nullptr) upper[i] = u;
       c |= std::uint64_t{in[i] == '\r'} << b;
       l |= std::uint64_t{u == lead[0] && upper_byte(in[i + 1]) == lead[1]} << b;
+      z |= in[i] == TextInput::kCtrlZ;
     }
     out = list_bits(out, c, w * 64);
     lead_bits[w] = l;
   }
+  *ctrl_z = z;
   return static_cast<std::size_t>(out - ends);
 }
 
@@ -62,9 +65,10 @@ inline __m128i upper16(__m128i v) {
 }
 
 std::size_t mark_sse2(const char* in, std::size_t words, const char lead[2], char* upper, std::uint32_t* ends,
-                      std::uint64_t* lead_bits) {
+                      std::uint64_t* lead_bits, bool* ctrl_z) {
   std::uint32_t* out = ends;
-  const __m128i cr_byte = _mm_set1_epi8('\r');
+  const __m128i cr_byte = _mm_set1_epi8('\r'), z_byte = _mm_set1_epi8(TextInput::kCtrlZ);
+  __m128i z = _mm_setzero_si128();
   const __m128i first = _mm_set1_epi8(lead[0]);
   // The second byte is a letter: it matches in either case once 0x20 is set.
   const __m128i fold = _mm_set1_epi8(0x20), second = _mm_set1_epi8(static_cast<char>(lead[1] | 0x20));
@@ -76,6 +80,7 @@ std::size_t mark_sse2(const char* in, std::size_t words, const char lead[2], cha
       const __m128i u = upper16(v);
       const __m128i next = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), fold);
       if (upper != nullptr) _mm_storeu_si128(reinterpret_cast<__m128i*>(upper + w * 64 + q * 16), u);
+      z = _mm_or_si128(z, _mm_cmpeq_epi8(v, z_byte));
       const auto cr16 = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr_byte)));
       const auto lead16 = static_cast<std::uint32_t>(
           _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(u, first), _mm_cmpeq_epi8(next, second))));
@@ -85,6 +90,7 @@ std::size_t mark_sse2(const char* in, std::size_t words, const char lead[2], cha
     out = list_bits(out, c, w * 64);
     lead_bits[w] = l;
   }
+  *ctrl_z = _mm_movemask_epi8(z) != 0;
   return static_cast<std::size_t>(out - ends);
 }
 
@@ -96,9 +102,11 @@ __attribute__((target("avx2"))) inline __m256i upper32(__m256i v) {
 // Every processor with AVX2 also counts and finds bits in one instruction.
 __attribute__((target("avx2,popcnt,bmi"))) std::size_t mark_avx2(const char* in, std::size_t words,
                                                                  const char lead[2], char* upper,
-                                                                 std::uint32_t* ends, std::uint64_t* lead_bits) {
+                                                                 std::uint32_t* ends, std::uint64_t* lead_bits,
+                                                                 bool* ctrl_z) {
   std::uint32_t* out = ends;
-  const __m256i cr_byte = _mm256_set1_epi8('\r');
+  const __m256i cr_byte = _mm256_set1_epi8('\r'), z_byte = _mm256_set1_epi8(TextInput::kCtrlZ);
+  __m256i z = _mm256_setzero_si256();
   const __m256i first = _mm256_set1_epi8(lead[0]);
   // The second byte is a letter: it matches in either case once 0x20 is set.
   const __m256i fold = _mm256_set1_epi8(0x20), second = _mm256_set1_epi8(static_cast<char>(lead[1] | 0x20));
@@ -110,6 +118,7 @@ __attribute__((target("avx2,popcnt,bmi"))) std::size_t mark_avx2(const char* in,
       const __m256i u = upper32(v);
       const __m256i next = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 1)), fold);
       if (upper != nullptr) _mm256_storeu_si256(reinterpret_cast<__m256i*>(upper + w * 64 + h * 32), u);
+      z = _mm256_or_si256(z, _mm256_cmpeq_epi8(v, z_byte));
       const auto cr32 = static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(v, cr_byte)));
       const auto lead32 = static_cast<std::uint32_t>(
           _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(u, first), _mm256_cmpeq_epi8(next, second))));
@@ -119,6 +128,7 @@ __attribute__((target("avx2,popcnt,bmi"))) std::size_t mark_avx2(const char* in,
     out = list_bits(out, c, w * 64);
     lead_bits[w] = l;
   }
+  *ctrl_z = _mm256_movemask_epi8(z) != 0;
   return static_cast<std::size_t>(out - ends);
 }
 
@@ -127,16 +137,16 @@ __attribute__((target("avx2,popcnt,bmi"))) std::size_t mark_avx2(const char* in,
 }  // namespace
 
 std::size_t mark_block(Simd level, const char* in, std::size_t words, const char lead[2], char* upper,
-                       std::uint32_t* ends, std::uint64_t* lead_bits) {
+                       std::uint32_t* ends, std::uint64_t* lead_bits, bool* ctrl_z) {
   switch (level) {
 #if defined(__x86_64__)
     case Simd::kAvx2:
-      return mark_avx2(in, words, lead, upper, ends, lead_bits);
+      return mark_avx2(in, words, lead, upper, ends, lead_bits, ctrl_z);
     case Simd::kSse2:
-      return mark_sse2(in, words, lead, upper, ends, lead_bits);
+      return mark_sse2(in, words, lead, upper, ends, lead_bits, ctrl_z);
 #endif
     default:
-      return mark_scalar(in, words, lead, upper, ends, lead_bits);
+      return mark_scalar(in, words, lead, upper, ends, lead_bits, ctrl_z);
   }
 }
 
@@ -215,15 +225,22 @@ void LineBlocks::read_block() {
   base_ = aligned - carry;
   std::size_t got = in_.read_bytes(aligned, block_);
   if (got == 0) ended_ = true;
-  if (const void* z = std::memchr(aligned, TextInput::kCtrlZ, got)) {
-    got = static_cast<std::size_t>(static_cast<const char*>(z) - aligned);
-    ended_ = true;  // a Ctrl-Z ends the data
-  }
   size_ = carry + got;
   pos_ = 0;
   std::memset(base_ + size_, 0, 65);
-  const std::size_t words = (size_ + 63) / 64;
-  std::size_t count = mark_block(simd_, base_, words, lead_, upper_, ends_.get(), lead_bits_.get());
+  std::size_t words = (size_ + 63) / 64;
+  bool ctrl_z = false;
+  std::size_t count = mark_block(simd_, base_, words, lead_, upper_, ends_.get(), lead_bits_.get(), &ctrl_z);
+  if (ctrl_z) {
+    // A Ctrl-Z ends the data (the carried bytes came before and hold none):
+    // the block is cut there and marked again, once in a run.
+    got = static_cast<std::size_t>(static_cast<const char*>(std::memchr(aligned, TextInput::kCtrlZ, got)) - aligned);
+    ended_ = true;
+    size_ = carry + got;
+    std::memset(base_ + size_, 0, 65);
+    words = (size_ + 63) / 64;
+    count = mark_block(simd_, base_, words, lead_, upper_, ends_.get(), lead_bits_.get(), &ctrl_z);
+  }
   ends_[count] = static_cast<std::uint32_t>(size_);  // closes the list
   next_end_ = 0;
   // A CR in the last byte waits for the next block to tell whether a LF

@@ -37,10 +37,11 @@ struct Line {
 // The marking pass over `words` * 64 bytes at `in` (which has one more byte
 // readable after them): lists the places of the CRs in `ends` (room for
 // words * 64 + 4) and returns how many; sets bit i of lead_bits[i / 64] when
-// bytes i and i + 1 are `lead` after upper-casing. When `upper` is not null,
-// it receives the bytes upper-cased.
+// bytes i and i + 1 are `lead` after upper-casing; tells in *ctrl_z whether
+// any of the bytes is a Ctrl-Z. When `upper` is not null, it receives the
+// bytes upper-cased.
 std::size_t mark_block(Simd level, const char* in, std::size_t words, const char lead[2], char* upper,
-                       std::uint32_t* ends, std::uint64_t* lead_bits);
+                       std::uint32_t* ends, std::uint64_t* lead_bits, bool* ctrl_z);
 
 // Copies n bytes upper-cased ("a" to "z" only).
 void upper_copy(char* to, const char* from, std::size_t n);

@@ -29,6 +29,7 @@ TEST(MarkBlock, EveryLevelMarksLineEndsAndLeadsAndUpperCasesEveryByte) {
     std::vector<std::uint32_t> want_ends;
     std::vector<std::uint64_t> want_lead(words);
     std::string want_upper(words * 64, ' ');
+    const bool want_ctrl_z = in.substr(0, words * 64).find('\x1a') != std::string::npos;
     for (std::size_t i = 0; i < words * 64; ++i) {
       want_upper[i] = upper(in[i]);
       if (in[i] == '\r') want_ends.push_back(static_cast<std::uint32_t>(i));
@@ -39,7 +40,9 @@ TEST(MarkBlock, EveryLevelMarksLineEndsAndLeadsAndUpperCasesEveryByte) {
       std::vector<std::uint32_t> ends(words * 64 + 4);
       std::vector<std::uint64_t> lead(words);
       std::string up(words * 64, ' ');
-      ends.resize(mark_block(level, in.data(), words, "HR", up.data(), ends.data(), lead.data()));
+      bool ctrl_z = !want_ctrl_z;
+      ends.resize(mark_block(level, in.data(), words, "HR", up.data(), ends.data(), lead.data(), &ctrl_z));
+      EXPECT_EQ(ctrl_z, want_ctrl_z) << round << " level " << static_cast<int>(level);
       EXPECT_EQ(ends, want_ends) << round << " level " << static_cast<int>(level);
       EXPECT_EQ(lead, want_lead) << round << " level " << static_cast<int>(level);
       EXPECT_EQ(up, want_upper) << round << " level " << static_cast<int>(level);
@@ -110,6 +113,38 @@ TEST(LineBlocks, LinesAreThoseOfTheReadingRulesAtEveryBlockSize) {
     }
     Line after;
     EXPECT_FALSE(lines.next(255, &after)) << "the end stays the end";
+  }
+}
+
+TEST(LineBlocks, ACtrlZEndsTheDataAtEveryPlaceAroundTheBlockEnds) {
+  // Lines over a few blocks, a CR LF on each block end among them; the
+  // Ctrl-Z goes at every place, also between a CR and its LF in the next
+  // block, with more than a padding's worth of lines after it.
+  std::string text;
+  for (int i = 0; text.size() < 300; ++i) text += std::string(static_cast<std::size_t>(i % 9), 'a') + "\r\n";
+  std::string after_z = "\x1a";
+  for (int i = 0; i < 10; ++i) after_z += "<e yyyyy\r\n";
+  for (std::size_t block : {62, 64, 200}) {
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+      const std::string with_z = text.substr(0, at) + after_z + text.substr(at);
+      std::vector<std::string> want;
+      TextInput model(std::make_unique<MemorySource>(with_z));
+      while (!model.at_end()) {
+        want.push_back(model.read_whole_line(255));
+        for (char& c : want.back()) c = upper(c);
+      }
+      TextInput in(std::make_unique<MemorySource>(with_z));  // nothing buffered: the blocks see the Ctrl-Z
+      std::vector<char> upper_block(LineBlocks::upper_room(block));
+      LineBlocks lines(in, "<E", upper_block.data(), {}, block);
+      const std::string where = "block " + std::to_string(block) + ", Ctrl-Z at " + std::to_string(at);
+      Line line;
+      for (std::size_t n = 0; lines.next(255, &line); ++n) {
+        ASSERT_LT(n, want.size()) << where;
+        ASSERT_EQ(std::string(upper_block.data() + line.begin, line.kept), want[n]) << where << ", line " << n;
+        ASSERT_LE(lines.whole_lines(), want.size() - n - 1) << where << ": no whole lines past the Ctrl-Z";
+        EXPECT_GE(lines.find_lead(line.begin, line.begin + line.kept), line.begin + line.kept) << where;
+      }
+    }
   }
 }
 
