@@ -33,6 +33,18 @@ TEST(PageNames, TheFirstPageOfANameAndNoPageForOtherTexts) {
   }
 }
 
+TEST(PageNames, SameBytesSeesADifferenceInAnyByteAtEveryLength) {
+  for (std::size_t n = 0; n <= PageNames::kLongestName; ++n) {
+    const std::string a(n, 'A');
+    EXPECT_TRUE(PageNames::same_bytes(a.data(), std::string(a).data(), n)) << n;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::string b = a;
+      b[i] = 'B';
+      EXPECT_FALSE(PageNames::same_bytes(a.data(), b.data(), n)) << n << " at " << i;
+    }
+  }
+}
+
 TEST(PageNames, EmptyAndFullLengthNames) {
   const std::string longest(PageNames::kLongestName, 'N');
   PageNames table;
