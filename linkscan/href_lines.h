@@ -56,7 +56,7 @@ struct HrefLine {
 
 class HrefLines {
  public:
-  static constexpr std::size_t kDefaultBlock = 1 << 18;
+  static constexpr std::size_t kDefaultBlock = 1 << 19;
   // The bytes readable past the data in the block, for find_href.
   static constexpr std::size_t kPadding = 64;
 

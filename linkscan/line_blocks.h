@@ -48,7 +48,7 @@ void upper_copy(char* to, const char* from, std::size_t n);
 
 class LineBlocks {
  public:
-  static constexpr std::size_t kDefaultBlock = 1 << 18;
+  static constexpr std::size_t kDefaultBlock = 1 << 19;
   // The longest line kept: what a block carries is at most one more byte.
   static constexpr std::size_t kMaxCapacity = 255;
 
