@@ -68,6 +68,8 @@ LineRest line_rest_scalar(const char* data, std::size_t from, std::size_t end) {
   return rest;
 }
 
+#if defined(__x86_64__)
+
 // Takes the quotes marked in `quotes` (bit k: place at + k) as the next ones
 // of the line, as long as two are not found yet.
 inline void take_quotes(std::uint32_t quotes, std::size_t at, LineRest& rest) {
@@ -75,8 +77,6 @@ inline void take_quotes(std::uint32_t quotes, std::size_t at, LineRest& rest) {
     (rest.open == LineRest::kNone ? rest.open : rest.close) = at + static_cast<std::size_t>(__builtin_ctz(quotes));
   }
 }
-
-#if defined(__x86_64__)
 
 // Sixteen or 32 bytes at a time: the CRs and the quotes as bit masks; the
 // quotes at or after the first CR do not count.
