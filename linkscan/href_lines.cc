@@ -151,8 +151,8 @@ HrefLines::HrefLines(TextInput& in, std::size_t block, Simd level)
     : in_(in),
       simd_(level),
       block_(block),
-      storage_{std::make_unique<char[]>(kCarryRoom + 64 + block + kPadding),
-               std::make_unique<char[]>(kCarryRoom + 64 + block + kPadding)},
+      storage_{std::make_unique_for_overwrite<char[]>(kCarryRoom + 64 + block + kPadding),
+               std::make_unique_for_overwrite<char[]>(kCarryRoom + 64 + block + kPadding)},
       base_(storage_[0].get() + kCarryRoom) {}
 
 HrefLines::~HrefLines() = default;
