@@ -53,9 +53,10 @@ ExactItems items_of(const Shape& s, unsigned seed) {
   return items;
 }
 
+// The result text, as the program asks for it.
 void run_engine(benchmark::State& state, const ExactItems& items) {
-  for (auto _ : state) benchmark::DoNotOptimize(etudes::knapsack::exact_best_value(items));
-  if (!etudes::knapsack::exact_best_value(items)) state.SkipWithError("the engine gave way");
+  for (auto _ : state) benchmark::DoNotOptimize(etudes::knapsack::exact_best_text(items));
+  if (!etudes::knapsack::exact_best_text(items)) state.SkipWithError("the engine gave way");
 }
 
 void BM_Exact(benchmark::State& state, Shape shape) { run_engine(state, items_of(shape, 1)); }

@@ -1,8 +1,13 @@
 #include "knapsack/exact.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numeric>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "common/real.h"
@@ -26,6 +31,8 @@ struct Problem {
   bool weights_safe = false;          // no weight sum can leave that range
   bool values_safe = false;           // no value sum can
   bool range_safe = false;            // neither
+  bool top_safe = false;              // no value sum passes the top (known from coarse values)
+  bool bottom_safe = false;           // none passes the bottom
 };
 
 // What the rest of the items, from position i on, can do to a load.
@@ -159,25 +166,37 @@ class WeightTable {
     low_ = std::max(low_, cut);
   }
 
-  // Item i decided for every load; with kPeak, returns the largest value of
-  // the loads that take it (one that is not live when none does).
-  template <bool kPeak = false>
-  V add_item(std::size_t i) {
-    V peak = kNone;
-    if (!(pr_.weight[i] < static_cast<W>(top_))) return peak;  // it fits no load
+  // Whether item i fits some load.
+  bool fits(std::size_t i) const { return pr_.weight[i] < static_cast<W>(top_); }
+
+  // Whether a load that can take item i (which fits) is worth more than
+  // `floor`: one compare a cell, no sum.
+  bool some_source_above(std::size_t i, const V& floor) const {
+    bool above = false;
+    for (std::ptrdiff_t k = low_; k <= last_source(i); ++k) above |= floor < cell_[static_cast<std::size_t>(k)];
+    return above;
+  }
+
+  // The largest value of the loads that take item i (which fits): that of
+  // the best load that can take it, plus the item's value.
+  V peak_taking(std::size_t i) const {
+    V most = kNone;
+    for (std::ptrdiff_t k = low_; k <= last_source(i); ++k) most = std::max(most, cell_[static_cast<std::size_t>(k)]);
+    return most + pr_.value[i];
+  }
+
+  // Item i decided for every load.
+  void add_item(std::size_t i) {
+    if (!fits(i)) return;
     const auto w = static_cast<std::ptrdiff_t>(pr_.weight[i]);
     const V v = pr_.value[i];
     V* c = cell_.data();
-    auto take = [&](std::ptrdiff_t from, std::ptrdiff_t to) {
-      const V with = c[from] + v;
-      if constexpr (kPeak) peak = std::max(peak, with);
-      c[to] = std::max(c[to], with);
-    };
-    if constexpr (IsWide<V>::value && !kPeak) {
+    auto take = [&](std::ptrdiff_t from, std::ptrdiff_t to) { c[to] = std::max(c[to], c[from] + v); };
+    if constexpr (IsWide<V>::value) {
       auto raise = [&](std::ptrdiff_t from, std::ptrdiff_t to) { c[to].raise_to_sum(c[from], v); };
       if (w > 0) {
         for (std::ptrdiff_t k = top_ - 1 - w; k >= low_; --k) raise(k, k + w);
-        return peak;
+        return;
       }
     }
     if (w > 0) {  // heavier loads first, so each cell is read before it is written
@@ -188,7 +207,6 @@ class WeightTable {
     } else {
       for (std::ptrdiff_t k = low_; k < top_; ++k) take(k, k);
     }
-    return peak;
   }
 
   // Passes the value of every load in the table to `f`.
@@ -202,6 +220,11 @@ class WeightTable {
   static bool live(const V& value) { return kLiveFloor < value; }
 
  private:
+  // The last cell whose load can take item i.
+  std::ptrdiff_t last_source(std::size_t i) const {
+    return pr_.weight[i] > W{0} ? top_ - 1 - static_cast<std::ptrdiff_t>(pr_.weight[i]) : top_ - 1;
+  }
+
   static constexpr long kMaxCells = 1L << 23;
   inline static const V kNone = -power_of_two<V>(sizeof(V) * 8 - 3);
   inline static const V kLiveFloor = -power_of_two<V>(sizeof(V) * 8 - 4);
@@ -311,8 +334,12 @@ class RangeWalk {
     WeightTable<W, V> table(pr_, rest_, states_);
     for (; i < pr_.weight.size() && verdict_ == Range::kInside; ++i) {
       table.end_loads_taking_everything(i, [&](const V& value) { check_value(value + rest_.value_peak[i]); });
-      const V peak = table.template add_item<true>(i);
-      if (WeightTable<W, V>::live(peak)) check_value(peak);
+      // The largest sum formed by taking item i, where one passes the
+      // ceiling (the walk then ends).
+      if (table.fits(i) && table.some_source_above(i, ceiling_.inside - pr_.value[i])) {
+        check_value(table.peak_taking(i));
+      }
+      table.add_item(i);
     }
     return verdict_;
   }
@@ -327,10 +354,11 @@ class RangeWalk {
 
 // The walk up to a ceiling and the walk down to its negative: beyond if
 // either finds a sum beyond, else unsure if either is.
+// A side already known to stay inside is not walked again.
 template <typename W, typename V>
 Range range_of(const Problem<W, V>& pr, const Ceiling<V>& ceiling, std::size_t state_limit) {
-  const Range up = RangeWalk<W, V>(pr, ceiling, state_limit).run();
-  if (up == Range::kBeyond || up == Range::kGaveWay) return up;
+  const Range up = pr.top_safe ? Range::kInside : RangeWalk<W, V>(pr, ceiling, state_limit).run();
+  if (up == Range::kBeyond || up == Range::kGaveWay || pr.bottom_safe) return up;
   Problem<W, V> negated = pr;
   for (V& v : negated.value) v = -v;
   const Range down = RangeWalk<W, V>(negated, ceiling, state_limit).run();
@@ -406,6 +434,156 @@ class Engine {
   const std::size_t limit_;
   std::vector<State<W, V>> states_, next_, taken_;
   V best_{0};
+};
+
+// The result text where values are wider than two machine words, from a
+// table of doubles over every load weight that stands in for the exact one:
+// the same cells, loads ended and items added as above, from the first item
+// on (so nothing is dropped). Rounding is monotone, so a cell holds the
+// largest of its loads' double sums, and each load's double sum lies within
+// E = (N + 8) 2^-52 M of its value (M: the values' magnitude sum, which
+// bounds every partial sum; each load rounds its values, at most N sums and
+// a suffix total once, each within (2^-53 + 2^-63) of the exact number). A
+// bit per item and cell records whether the cell's load took the item, so
+// the load with the largest double sum is traced back and its value c summed
+// exactly: the best value lies between c and c + 2E. The text rounds a
+// nonnegative number monotonically, so where max(0, c) and max(0, c) + 2E
+// give the same text, so does the best value; else the exact engine decides.
+template <typename V>
+class ApproximateTable {
+ public:
+  static constexpr long kMaxCells = 1L << 20;
+
+  static bool applies(const Problem<std::int64_t, V>& pr, const Suffixes<std::int64_t, V>& rest) {
+    return pr.capacity - rest.lightest <= kMaxCells;
+  }
+
+  ApproximateTable(const Problem<std::int64_t, V>& pr, const Suffixes<std::int64_t, V>& rest)
+      : pr_(pr), rest_(rest), origin_(rest.lightest), cells_(static_cast<std::size_t>(pr.capacity - origin_)),
+        words_(cells_ / 64 + 1), cell_(cells_, kNone), took_(pr.weight.size() * words_, 0) {
+    for (std::size_t i = 0; i < pr.value.size(); ++i) {
+      value_.push_back(pr.value[i].to_double());
+      total_.push_back(rest.total[i].to_double());
+    }
+  }
+
+  // The text, where the bound settles it.
+  std::optional<std::string> text(int places, const Wide& magnitude_sum) {
+    run();
+    const std::optional<V> found = value_of_best();
+    if (!found) return std::nullopt;
+    Wide low = found->template resized<Wide::kWords>();
+    if (low.negative()) low = Wide{};
+    const double n = static_cast<double>(pr_.weight.size());
+    const double error = (n + 8) * std::ldexp(magnitude_sum.to_double() * (1 + std::ldexp(1.0, -40)), -52);
+    char digits[400];
+    const auto end = std::to_chars(digits, digits + sizeof digits, std::ceil(2 * error), std::chars_format::fixed);
+    if (end.ec != std::errc{}) return std::nullopt;
+    const Wide high = low + Wide::from_digits(std::string_view(digits, static_cast<std::size_t>(end.ptr - digits)));
+    std::string text = fixed_text_of(low, places, 8, 2);
+    if (text != fixed_text_of(high, places, 8, 2)) return std::nullopt;
+    return text;
+  }
+
+ private:
+  static constexpr double kNone = -std::numeric_limits<double>::infinity();
+
+  // Raises each of `count` cells to its source plus v where that is more;
+  // bit j of the result tells whether cell j rose.
+  static std::uint64_t raise_run(double* __restrict to, const double* __restrict from, int count, double v) {
+    std::uint64_t rose = 0;
+    for (int j = 0; j < count; ++j) {
+      const double with = from[j] + v;
+      const bool up = to[j] < with;
+      to[j] = up ? with : to[j];
+      rose |= std::uint64_t{up} << j;
+    }
+    return rose;
+  }
+
+  void note(double value, std::size_t position, std::size_t cell, bool takes_the_rest) {
+    if (!(best_ < value)) return;
+    best_ = value;
+    best_at_ = {position, cell, takes_the_rest, true};
+  }
+
+  void run() {
+    const std::size_t n = pr_.weight.size();
+    const auto top = static_cast<std::ptrdiff_t>(cells_);
+    std::ptrdiff_t low = -origin_;
+    cell_[static_cast<std::size_t>(low)] = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::int64_t all_fit_below = pr_.capacity - rest_.reach[i];
+      const auto cut = static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(all_fit_below - origin_, 0, top));
+      for (std::ptrdiff_t k = low; k < cut; ++k) {
+        double& c = cell_[static_cast<std::size_t>(k)];
+        if (c != kNone) note(c + total_[i], i, static_cast<std::size_t>(k), true);
+        c = kNone;
+      }
+      low = std::max(low, cut);
+      const std::int64_t w = pr_.weight[i];
+      if (!(w < top)) continue;
+      std::uint64_t* row = took_.data() + i * words_;
+      const double v = value_[i];
+      auto take = [&](std::ptrdiff_t from, std::ptrdiff_t to) {
+        const double with = cell_[static_cast<std::size_t>(from)] + v;
+        const bool up = cell_[static_cast<std::size_t>(to)] < with;
+        cell_[static_cast<std::size_t>(to)] = up ? with : cell_[static_cast<std::size_t>(to)];
+        row[static_cast<std::size_t>(to) / 64] |= std::uint64_t{up} << (to % 64);
+      };
+      if (w >= 64) {  // by words of the bits, sources and targets apart
+        for (std::ptrdiff_t q = (top - 1) / 64; q >= 0 && q * 64 + 63 >= low + w; --q) {
+          const std::ptrdiff_t first = std::max(q * 64, low + w), last = std::min(q * 64 + 63, top - 1);
+          row[q] |= raise_run(cell_.data() + first, cell_.data() + first - w, static_cast<int>(last - first + 1), v)
+                    << (first - q * 64);
+        }
+      } else if (w > 0) {  // heavier loads first, so each cell is read before it is written
+        for (std::ptrdiff_t k = top - 1 - w; k >= low; --k) take(k, k + w);
+      } else if (w < 0) {
+        for (std::ptrdiff_t k = low; k < top; ++k) take(k, k + w);
+        low += w;
+      } else {
+        for (std::ptrdiff_t k = low; k < top; ++k) take(k, k);
+      }
+    }
+    for (std::ptrdiff_t k = low; k < top; ++k) {
+      const double c = cell_[static_cast<std::size_t>(k)];
+      if (c != kNone) note(c, n, static_cast<std::size_t>(k), false);
+    }
+  }
+
+  // The exact value of the load found (0 for none), traced back through the
+  // bits; empty where the trace does not end at the empty load.
+  std::optional<V> value_of_best() const {
+    V sum{0};
+    if (!best_at_.found) return sum;
+    if (best_at_.takes_the_rest) sum = rest_.total[best_at_.position];
+    auto k = static_cast<std::int64_t>(best_at_.cell);
+    for (std::size_t j = best_at_.position; j-- > 0;) {
+      const auto cell = static_cast<std::size_t>(k);
+      if ((took_[j * words_ + cell / 64] >> (cell % 64) & 1) == 0) continue;
+      sum = sum + pr_.value[j];
+      k -= pr_.weight[j];
+      if (k < 0 || k >= static_cast<std::int64_t>(cells_)) return std::nullopt;
+    }
+    if (k != -origin_) return std::nullopt;
+    return sum;
+  }
+
+  struct Where {
+    std::size_t position = 0, cell = 0;
+    bool takes_the_rest = false, found = false;
+  };
+
+  const Problem<std::int64_t, V>& pr_;
+  const Suffixes<std::int64_t, V>& rest_;
+  const std::int64_t origin_;
+  const std::size_t cells_, words_;
+  std::vector<double> cell_;
+  std::vector<std::uint64_t> took_;
+  std::vector<double> value_, total_;
+  double best_ = 0;
+  Where best_at_;
 };
 
 // A wide number in the narrow type (which the bounds say it fits).
@@ -510,6 +688,8 @@ Problem<W, V> narrowed(const Problem<Wide, Wide>& pr) {
   out.weights_safe = pr.weights_safe;
   out.values_safe = pr.values_safe;
   out.range_safe = pr.range_safe;
+  out.top_safe = pr.top_safe;
+  out.bottom_safe = pr.bottom_safe;
   return out;
 }
 
@@ -519,13 +699,31 @@ std::size_t state_limit_in_memory(std::size_t state_limit) {
   return std::min(state_limit, (std::size_t{96} << 20) / (3 * sizeof(State<W, V>)));
 }
 
+// A caller that needs only the result text: the places of the value unit,
+// the values' magnitude sum, and the text where it was settled without the
+// exact best value.
+struct TextRequest {
+  int places = 0;
+  Wide magnitude_sum;
+  std::optional<std::string> text;
+};
+
 template <typename W, typename V>
-std::optional<Wide> best_in(const Problem<W, V>& pr, std::size_t state_limit) {
+std::optional<Wide> best_in(const Problem<W, V>& pr, std::size_t state_limit, TextRequest* request) {
   state_limit = state_limit_in_memory<W, V>(state_limit);
   if (!pr.range_safe) {
     const Range range = range_of(pr, Ceiling<V>{pr.value_limit, pr.value_limit}, state_limit);
     if (range == Range::kBeyond) runtime_error_stop(rt::kFloatOverflow);
     if (range == Range::kGaveWay) return std::nullopt;
+  }
+  if constexpr (IsWide<V>::value && std::is_same_v<W, std::int64_t>) {
+    const Suffixes<W, V> rest(pr);
+    // With negative values, no load dominates another before the last of
+    // them, and the lists shrink little.
+    if (request != nullptr && !rest.nonnegative[0] && ApproximateTable<V>::applies(pr, rest)) {
+      request->text = ApproximateTable<V>(pr, rest).text(request->places, request->magnitude_sum);
+      if (request->text) return Wide{};
+    }
   }
   auto best = Engine<W, V>(pr, state_limit).run();
   if (!best) return std::nullopt;
@@ -560,12 +758,12 @@ Problem<std::int64_t, V> in_common_units(Problem<std::int64_t, V> pr) {
 // The best value with values of type V and weights of one or two machine
 // words where they fit.
 template <typename V>
-std::optional<Wide> best_with_values(const WideProblem& problem, std::size_t state_limit) {
+std::optional<Wide> best_with_values(const WideProblem& problem, std::size_t state_limit, TextRequest* request) {
   if (problem.weight_bound.fits_bits(61)) {
-    return best_in(in_common_units(narrowed<std::int64_t, V>(problem.wide)), state_limit);
+    return best_in(in_common_units(narrowed<std::int64_t, V>(problem.wide)), state_limit, request);
   }
-  if (problem.weight_bound.fits_bits(124)) return best_in(narrowed<__int128, V>(problem.wide), state_limit);
-  return best_in(narrowed<Wide, V>(problem.wide), state_limit);
+  if (problem.weight_bound.fits_bits(124)) return best_in(narrowed<__int128, V>(problem.wide), state_limit, request);
+  return best_in(narrowed<Wide, V>(problem.wide), state_limit, request);
 }
 
 // The Real range check on coarse values, in 64-bit numbers: each value v
@@ -574,7 +772,7 @@ std::optional<Wide> best_with_values(const WideProblem& problem, std::size_t sta
 // shift leaving 56 bits of the values' magnitude sum, a sum unsure on that
 // scale lies within about 10^-15 of it from the top of the range. Needs
 // weights in 64 bits (and so in range).
-Range range_on_coarse_values(const WideProblem& problem, std::size_t state_limit) {
+Range range_on_coarse_values(WideProblem& problem, std::size_t state_limit) {
   const int shift = std::max(0, problem.value_bound.magnitude_bits() - 56);
   const std::size_t limit = state_limit_in_memory<std::int64_t, std::int64_t>(state_limit);
   // Below 2^56, as the range is below the magnitude sum when it needs a check.
@@ -592,6 +790,7 @@ Range range_on_coarse_values(const WideProblem& problem, std::size_t state_limit
     const Range range = RangeWalk(pr, ceiling, limit).run();
     if (range == Range::kBeyond || range == Range::kGaveWay) return range;
     if (range == Range::kUnsure) verdict = range;
+    (down ? problem.wide.bottom_safe : problem.wide.top_safe) = range == Range::kInside;
   }
   return verdict;
 }
@@ -626,7 +825,10 @@ ExactItems exact_items_of(const Items& items) {
   return out;
 }
 
-std::optional<ExactValue> exact_best_value(const ExactItems& items, std::size_t state_limit) {
+namespace {
+
+// The best value, or with a request, possibly only its text.
+std::optional<ExactValue> best_value_or_text(const ExactItems& items, std::size_t state_limit, TextRequest* request) {
   if (finest_places(items.weight) > kFinestPlaces || finest_places(items.value) > kFinestPlaces) return std::nullopt;
   WideProblem problem = scaled_problem(items);
   if (auto heaviest = best_of_values_equal_to_weights(items, problem)) return heaviest;
@@ -640,20 +842,38 @@ std::optional<ExactValue> exact_best_value(const ExactItems& items, std::size_t 
   }
   // Sums of up to three of the bounds stay within the narrow type, and a
   // table's `none` below all of them.
+  if (request != nullptr) {
+    request->places = problem.value_places;
+    request->magnitude_sum = problem.value_bound;
+  }
   std::optional<Wide> best;
   if (!problem.weight_bound.fits_bits(Wide::kWords * 64 - 4)) {
     return std::nullopt;
   } else if (problem.value_bound.fits_bits(61)) {
-    best = best_with_values<std::int64_t>(problem, state_limit);
+    best = best_with_values<std::int64_t>(problem, state_limit, request);
   } else if (problem.value_bound.fits_bits(124)) {
-    best = best_with_values<__int128>(problem, state_limit);
+    best = best_with_values<__int128>(problem, state_limit, request);
   } else if (problem.value_bound.fits_bits(188)) {
-    best = best_with_values<BasicWide<3>>(problem, state_limit);
+    best = best_with_values<BasicWide<3>>(problem, state_limit, request);
   } else if (problem.value_bound.fits_bits(Wide::kWords * 64 - 4)) {
-    best = best_with_values<Wide>(problem, state_limit);
+    best = best_with_values<Wide>(problem, state_limit, request);
   }
   if (!best) return std::nullopt;
   return ExactValue{*best, problem.value_places};
+}
+
+}  // namespace
+
+std::optional<ExactValue> exact_best_value(const ExactItems& items, std::size_t state_limit) {
+  return best_value_or_text(items, state_limit, nullptr);
+}
+
+std::optional<std::string> exact_best_text(const ExactItems& items, std::size_t state_limit) {
+  TextRequest request;
+  const std::optional<ExactValue> best = best_value_or_text(items, state_limit, &request);
+  if (request.text) return request.text;
+  if (!best) return std::nullopt;
+  return exact_result_text(*best);
 }
 
 ExactValue exact_value_of(Real v) {

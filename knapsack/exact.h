@@ -98,6 +98,12 @@ std::optional<ExactValue> exact_best_value(const ExactItems& items, std::size_t 
 // The result line for an exact value (fixed-point text, 2 decimals in 8).
 std::string exact_result_text(const ExactValue& best);
 
+// exact_result_text of exact_best_value, settled sooner where the values
+// need more than two machine words: a table of doubles finds a load whose
+// exact value lies within a proven bound of the best, and where both ends of
+// that bound give one text, that text is the result.
+std::optional<std::string> exact_best_text(const ExactItems& items, std::size_t state_limit = kDefaultStateLimit);
+
 // The exact value of a Real, so that a result of the search can be written
 // by the same rounding rule.
 ExactValue exact_value_of(Real v);

@@ -370,6 +370,53 @@ TEST(KnapsackExact, SumsNearTheEdgesOfTheRealRangeFollowTheSteps) {
   EXPECT_GT(results, 50);
 }
 
+// Values above 10^33 of both signs: the text comes from a table of doubles
+// where its bound settles it, else from the exact engine; either way it is
+// the text of the exact best that the steps on wide numbers give.
+TEST(KnapsackExact, WideValuesOfBothSignsGiveTheTextOfTheExactBest) {
+  auto token = [](const Wide& cents) { return parse_decimal((cents.negative() ? "-" : "") + cents.digits() + "e-2"); };
+  auto items_of = [&](const std::vector<std::int64_t>& w, const std::vector<Wide>& v) {
+    ExactItems items;
+    for (const std::int64_t units : w) items.weight.push_back(parse_decimal(decimal_token(units, 2)));
+    for (const Wide& cents : v) items.value.push_back(token(cents));
+    return items;
+  };
+  auto expected_text = [](const std::vector<std::int64_t>& w, const std::vector<Wide>& v) {
+    std::vector<Wide> wide_w;
+    for (const std::int64_t units : w) wide_w.push_back(Wide(units));
+    return exact_result_text({stepwise_best(wide_w, v, Wide(3000), [](const Wide& sum) { return sum; }), 2});
+  };
+  std::mt19937 rng(13);
+  const Wide large = Wide::from_digits("10000000000000000000000000000000000000");  // 10^35 in cents
+  for (int round = 0; round < 300; ++round) {
+    const int n = 2 + static_cast<int>(rng() % 13);
+    std::vector<std::int64_t> w = random_units(rng, n, round % 3 == 0 ? -800 : 0, 1600);
+    std::vector<Wide> v;
+    for (int i = 0; i < n; ++i) {
+      Wide cents(static_cast<std::int64_t>(rng() % 200000) - 100000);
+      for (std::uint32_t k = rng() % 4; k-- > 0;) cents += large;
+      v.push_back(i == 0 ? -large - large : rng() % 2 == 0 ? cents : -cents);
+    }
+    const ExactItems items = items_of(w, v);
+    const std::string expected = expected_text(w, v);
+    ASSERT_EQ(exact_best_text(items), expected) << "round " << round;
+    ASSERT_EQ(exact_result_text(*exact_best_value(items)), expected) << "round " << round;
+  }
+  // A best value on the boundary where the text rounds up, and a cent below
+  // it: far closer than the doubles can tell.
+  const Wide boundary = Wide::from_digits("123456789015000000000000000000000000");
+  const std::vector<std::int64_t> w = {100, 100, 2900};
+  const Wide cent(1);
+  for (const auto& [v, text] : std::vector<std::pair<std::vector<Wide>, std::string>>{
+           {{boundary, -cent, -large - large}, "1234567890200000000000000000000000.00"},
+           {{boundary - cent, cent, -large - large}, "1234567890200000000000000000000000.00"},
+           {{boundary - cent, -cent, -large - large}, "1234567890100000000000000000000000.00"},
+           {{boundary - cent - cent, cent, -large - large}, "1234567890100000000000000000000000.00"}}) {
+    EXPECT_EQ(expected_text(w, v), text);
+    EXPECT_EQ(exact_best_text(items_of(w, v)), text);
+  }
+}
+
 // Values equal to weights with six decimals: lists of millions of load
 // weights before, one bitset over the weights now.
 TEST(KnapsackExact, ValuesEqualToWeightsWithSixDecimals) {

@@ -41,7 +41,7 @@ ExactItems exact_items_from_tokens(const Items& items, std::string_view recorded
 }
 
 std::string best_value_text(const Items& items, const ExactItems& exact) {
-  if (auto best = exact_best_value(exact)) return exact_result_text(*best);
+  if (auto text = exact_best_text(exact)) return *text;
   TerminalProgress progress;
   return result_text(depth_first_search(items, &progress));
 }

@@ -100,6 +100,20 @@ class BasicWide {
     return std::strong_ordering::equal;
   }
 
+  // a < b without a branch (the hot comparison of a table of wide values).
+  friend bool operator<(const BasicWide& a, const BasicWide& b) {
+    constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+    bool borrow = false;
+    for (std::size_t i = 0; i < Words; ++i) {
+      const std::uint64_t flip = i == Words - 1 ? kSign : 0;
+      std::uint64_t d;
+      const bool out = __builtin_sub_overflow(a.word_[i] ^ flip, b.word_[i] ^ flip, &d);
+      const bool out_of_borrow = __builtin_sub_overflow(d, std::uint64_t{borrow}, &d);
+      borrow = out || out_of_borrow;
+    }
+    return borrow;
+  }
+
   bool negative() const { return word_[Words - 1] >> 63 != 0; }
 
   // Raises *this to a + b where that is larger, working word by word in
@@ -122,9 +136,9 @@ class BasicWide {
       const bool out_of_borrow = __builtin_sub_overflow(d, std::uint64_t{borrow}, &d);
       borrow = out || out_of_borrow;
     }
-    if (borrow) {
-      for (std::size_t i = 0; i < Words; ++i) word_[i] = sum[i];
-    }
+    // Chosen by a mask, not a branch: which way it goes is hard to foresee.
+    const std::uint64_t take = std::uint64_t{0} - std::uint64_t{borrow};
+    for (std::size_t i = 0; i < Words; ++i) word_[i] = (sum[i] & take) | (word_[i] & ~take);
   }
 
   // The number divided by 2^bits, rounded down (bits 0 to 64 * Words - 1).
@@ -166,6 +180,24 @@ class BasicWide {
   bool fits_bits(int bits) const {
     const BasicWide limit = power_of_two(bits - 1);
     return *this < limit && -limit <= *this;
+  }
+
+  // A double near the number: its top 128 bits rounded to the nearest
+  // double, so within (2^-53 + 2^-63) of it relatively.
+  double to_double() const {
+    const BasicWide m = negative() ? -*this : *this;
+    std::size_t top = Words;
+    while (top > 1 && m.word_[top - 1] == 0) --top;
+    const int bits = top >= 2 ? 64 - __builtin_clzll(m.word_[top - 1] | 1) : 0;
+    // The 128 bits from bit 64 (top - 2) + bits down.
+    u128 high = top >= 2 ? u128{m.word_[top - 1]} << 64 | m.word_[top - 2] : u128{m.word_[0]};
+    int exponent = top >= 2 ? 64 * static_cast<int>(top - 2) : 0;
+    if (top >= 3 && bits < 64) {
+      high = high << (64 - bits) | m.word_[top - 3] >> bits;
+      exponent -= 64 - bits;
+    }
+    const double magnitude = __builtin_ldexp(static_cast<double>(high), exponent);
+    return negative() ? -magnitude : magnitude;
   }
 
   // The low 128 bits as a signed number (meaningful when fits_bits(128)).

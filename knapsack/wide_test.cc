@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace etudes::knapsack {
 namespace {
@@ -36,6 +40,30 @@ TEST(KnapsackWide, OrderIsNumeric) {
   EXPECT_LT(Wide(0), Wide::from_digits("18446744073709551616"));
   EXPECT_LT(Wide::from_digits("18446744073709551616"), big);
   EXPECT_GT(big, big - Wide(1));
+}
+
+// The branch-free "less", the raise to a sum and the nearest double, against
+// the ordering and decimal digits on numbers across word boundaries and signs.
+TEST(KnapsackWide, ComparesRaisesAndConvertsAcrossWords) {
+  std::vector<BasicWide<3>> numbers;
+  for (const char* digits : {"0", "1", "18446744073709551615", "18446744073709551616", "340282366920938463463374607431768211457",
+                             "12345678901234567890123456789012345678901234567"}) {
+    const auto w = Wide::from_digits(digits).resized<3>();
+    numbers.push_back(w);
+    numbers.push_back(-w);
+    numbers.push_back(w + BasicWide<3>(-1));
+  }
+  for (const auto& a : numbers) {
+    for (const auto& b : numbers) {
+      EXPECT_EQ(a < b, (a <=> b) < 0) << a.digits() << " " << b.digits();
+      BasicWide<3> raised = a;
+      raised.raise_to_sum(b, BasicWide<3>(7));
+      EXPECT_EQ(raised, std::max(a, b + BasicWide<3>(7)));
+    }
+    const double near = std::strtod(a.digits().c_str(), nullptr) * (a.negative() ? -1 : 1);
+    EXPECT_NEAR(a.to_double(), near, std::abs(near) * 0x1p-52) << a.digits();
+  }
+  EXPECT_EQ(Wide::from_digits("9007199254740993").to_double(), 9007199254740992.0);  // to the nearest even
 }
 
 TEST(KnapsackWide, NarrowsToTheLow128Bits) {
