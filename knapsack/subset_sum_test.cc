@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace etudes::knapsack {
@@ -40,6 +41,59 @@ TEST(KnapsackSubsetSum, MatchesAllSubsets) {
       }
       ASSERT_EQ(largest_subset_sum_below(w, capacity), brute_force(w, capacity))
           << "capacity " << capacity << " round " << round;
+    }
+  }
+}
+
+// The largest sum below the capacity by a plain table of reachable sums.
+std::int64_t plain_table(const std::vector<std::int64_t>& w, std::int64_t capacity) {
+  std::vector<bool> reach(static_cast<std::size_t>(capacity), false);
+  reach[0] = true;
+  for (const std::int64_t x : w) {
+    for (std::int64_t s = capacity - 1; s >= x; --s) {
+      if (reach[static_cast<std::size_t>(s - x)]) reach[static_cast<std::size_t>(s)] = true;
+    }
+  }
+  std::int64_t s = capacity - 1;
+  while (!reach[static_cast<std::size_t>(s)]) --s;
+  return s;
+}
+
+// Many items over thousands of words: the sums grow dense (runs of full
+// words, skipped), the window below the largest sum less the weight to come
+// rises (with heavy items still to come or not), the top is reached or, with
+// every weight but one a multiple of 3, never is.
+TEST(KnapsackSubsetSum, DenseSumsMatchAPlainTable) {
+  std::mt19937 rng(7);
+  struct Shape {
+    const char* what;
+    int count;
+    std::int64_t low, high;
+  };
+  const Shape shapes[] = {
+      {"light items", 60, 1, 6000},
+      {"items up to a third", 30, 1, 70000},
+      {"tiny and heavy", 40, 1, 300},
+      {"a few heavy ones among many", 50, 2000, 9000},
+  };
+  for (const std::int64_t capacity : {std::int64_t{200000}, std::int64_t{200063}, std::int64_t{131072}}) {
+    for (const Shape& shape : shapes) {
+      for (int round = 0; round < 4; ++round) {
+        std::vector<std::int64_t> w;
+        for (int i = 0; i < shape.count; ++i) {
+          w.push_back(shape.low + static_cast<std::int64_t>(rng() % static_cast<std::uint64_t>(shape.high - shape.low + 1)));
+        }
+        if (std::string(shape.what).starts_with("tiny")) {
+          for (int i = 0; i < 5; ++i) w.push_back(capacity / 2 - 1 - static_cast<std::int64_t>(rng() % 5000));
+        }
+        if (round == 3) {  // multiples of 3 and one of 3k + 1: the sums miss two residues
+          for (std::int64_t& x : w) x = 3 * std::max<std::int64_t>(1, x / 3);
+          w.front() += 1;
+        }
+        if (round == 2) w.push_back(capacity - 1 - static_cast<std::int64_t>(rng() % 64));  // fills it alone
+        ASSERT_EQ(largest_subset_sum_below(w, capacity), plain_table(w, capacity))
+            << shape.what << " capacity " << capacity << " round " << round;
+      }
     }
   }
 }
