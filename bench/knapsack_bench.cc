@@ -1,12 +1,13 @@
-// The knapsack result through the exact engine on 100 items (goal: under
-// 10 ms a run), on the inputs that cost it most: weights in cents or
+// The knapsack result text through the exact engine on 100 items (goal:
+// under 10 ms a run), on the inputs that cost it most: weights in cents or
 // thousandths whose loads reach every weight below 30, values that are the
 // weights (so no load is worse than a lighter one; with six and seven
-// decimals a bitset over every load weight), negative values (no dominance
-// at all), negative weights (a wide range of load weights), values near the
-// Real range (the range checked on coarse numbers, or on exact wide ones
-// where a sum comes within 10^-15 of the top), and the step-by-step search
-// itself on 25 items of weights 1 to 3 for the record.
+// decimals a bitset over every load weight, once with the top unit out of
+// reach), negative values (no dominance at all), negative weights (a wide
+// range of load weights), values near the Real range (the range checked on
+// coarse numbers, or on exact wide ones where a sum comes within 10^-15 of
+// the top), and the step-by-step search itself on 25 items of weights 1 to 3
+// for the record.
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -73,6 +74,21 @@ BENCHMARK_CAPTURE(BM_Exact, thousandths_negative_values, Shape{1, 10000, -100000
 // every load weight (the lists would pass 100 MB).
 BENCHMARK_CAPTURE(BM_Exact, millionths_value_is_weight, Shape{1, 1000000, 0, 0, 6})->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Exact, ten_millionths_value_is_weight, Shape{1, 10000000, 0, 0, 7})->Unit(benchmark::kMicrosecond);
+
+// Over the goal: the same with every weight but one a multiple of 3 units,
+// so that the sums miss one residue: the top unit is never reached and no
+// word of the bitset is ever full.
+void BM_ExactTopUnitMissed(benchmark::State& state) {
+  std::mt19937_64 rng(1);
+  ExactItems items;
+  for (int i = 0; i < 100; ++i) {
+    const long long units = 3 * (static_cast<long long>(rng() % 10000000) / 3 + 1) + (i == 0 ? 1 : 0);
+    items.weight.push_back(etudes::knapsack::parse_decimal(token(units, 7)));
+  }
+  items.value = items.weight;
+  run_engine(state, items);
+}
+BENCHMARK(BM_ExactTopUnitMissed)->Unit(benchmark::kMicrosecond);
 
 // Values near the Real range: on items that never fit (nothing to check);
 // two on items that fit, one up and one down (no load can leave the range);
