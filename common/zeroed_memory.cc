@@ -9,15 +9,9 @@
 
 namespace etudes {
 
-namespace {
-
-// Below this, the heap serves as well.
-constexpr std::size_t kMapFrom = std::size_t{1} << 21;
-
-}  // namespace
-
 ZeroedMemory::ZeroedMemory(std::size_t bytes) : bytes_(bytes), data_(nullptr) {
 #if !defined(__EMSCRIPTEN__)
+  constexpr std::size_t kMapFrom = std::size_t{1} << 21;  // below this, the heap serves as well
   if (bytes >= kMapFrom) {
     void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p != MAP_FAILED) {
@@ -35,12 +29,12 @@ ZeroedMemory::ZeroedMemory(std::size_t bytes) : bytes_(bytes), data_(nullptr) {
 }
 
 ZeroedMemory::~ZeroedMemory() {
-#if !defined(__EMSCRIPTEN__)
   if (mapped_) {
+#if !defined(__EMSCRIPTEN__)
     munmap(data_, bytes_);
+#endif
     return;
   }
-#endif
   std::free(data_);
 }
 

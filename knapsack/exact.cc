@@ -1,13 +1,11 @@
 #include "knapsack/exact.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numeric>
 #include <string>
-#include <string_view>
 #include <type_traits>
 
 #include "common/real.h"
@@ -476,10 +474,7 @@ class ApproximateTable {
     if (low.negative()) low = Wide{};
     const double n = static_cast<double>(pr_.weight.size());
     const double error = (n + 8) * std::ldexp(magnitude_sum.to_double() * (1 + std::ldexp(1.0, -40)), -52);
-    char digits[400];
-    const auto end = std::to_chars(digits, digits + sizeof digits, std::ceil(2 * error), std::chars_format::fixed);
-    if (end.ec != std::errc{}) return std::nullopt;
-    const Wide high = low + Wide::from_digits(std::string_view(digits, static_cast<std::size_t>(end.ptr - digits)));
+    const Wide high = low + whole_number_of(std::ceil(2 * error));
     std::string text = fixed_text_of(low, places, 8, 2);
     if (text != fixed_text_of(high, places, 8, 2)) return std::nullopt;
     return text;
@@ -487,6 +482,17 @@ class ApproximateTable {
 
  private:
   static constexpr double kNone = -std::numeric_limits<double>::infinity();
+
+  // A whole, nonnegative double as a wide number: its 53-bit significand,
+  // doubled as often as its exponent says.
+  static Wide whole_number_of(double x) {
+    int exponent = 0;
+    const double fraction = std::frexp(x, &exponent);
+    if (exponent <= 53) return Wide(static_cast<std::int64_t>(x));
+    Wide out(static_cast<std::int64_t>(std::ldexp(fraction, 53)));
+    for (int i = 53; i < exponent; ++i) out += out;
+    return out;
+  }
 
   // Raises each of `count` cells to its source plus v where that is more;
   // bit j of the result tells whether cell j rose.
@@ -510,7 +516,7 @@ class ApproximateTable {
   void run() {
     const std::size_t n = pr_.weight.size();
     const auto top = static_cast<std::ptrdiff_t>(cells_);
-    std::ptrdiff_t low = -origin_;
+    auto low = static_cast<std::ptrdiff_t>(-origin_);
     cell_[static_cast<std::size_t>(low)] = 0;
     for (std::size_t i = 0; i < n; ++i) {
       const std::int64_t all_fit_below = pr_.capacity - rest_.reach[i];
@@ -521,8 +527,8 @@ class ApproximateTable {
         c = kNone;
       }
       low = std::max(low, cut);
-      const std::int64_t w = pr_.weight[i];
-      if (!(w < top)) continue;
+      if (!(pr_.weight[i] < top)) continue;
+      const auto w = static_cast<std::ptrdiff_t>(pr_.weight[i]);
       std::uint64_t* row = took_.data() + i * words_;
       const double v = value_[i];
       auto take = [&](std::ptrdiff_t from, std::ptrdiff_t to) {
