@@ -147,12 +147,13 @@ std::size_t find_href(Simd level, const char* data, std::size_t from, std::size_
   }
 }
 
+// The blocks are left uncleared (new char[]): untouched room takes no memory.
 HrefLines::HrefLines(TextInput& in, std::size_t block, Simd level)
     : in_(in),
       simd_(level),
       block_(block),
-      storage_{std::make_unique_for_overwrite<char[]>(kCarryRoom + 64 + block + kPadding),
-               std::make_unique_for_overwrite<char[]>(kCarryRoom + 64 + block + kPadding)},
+      storage_{std::unique_ptr<char[]>(new char[kCarryRoom + 64 + block + kPadding]),
+               std::unique_ptr<char[]>(new char[kCarryRoom + 64 + block + kPadding])},
       base_(storage_[0].get() + kCarryRoom) {}
 
 HrefLines::~HrefLines() = default;

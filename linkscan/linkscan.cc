@@ -34,10 +34,12 @@ constexpr std::string_view kLinkMark = "HREF";
 // input.txt is read and marked into the other.
 class PageCopy {
  public:
+  // The blocks are left uncleared (new char[], not a cleared array), so that
+  // room a run never touches takes no memory.
   PageCopy(TextInput& in, TextOutput& copy, std::size_t block)
       : copy_(copy),
         block_(block),
-        out_{std::make_unique_for_overwrite<char[]>(LineBlocks::upper_room(block))},
+        out_{std::unique_ptr<char[]>(new char[LineBlocks::upper_room(block)])},
         lines_(in, "<E", out(), [this] { pass_on(); }, block) {}
 
   // Copies the next line; false at the end of the data, where there is none.
@@ -97,7 +99,7 @@ class PageCopy {
     passed_ += out_len_;
     out_len_ = 0;
     current_ ^= 1;
-    if (!out_[current_]) out_[current_] = std::make_unique_for_overwrite<char[]>(LineBlocks::upper_room(block_));
+    if (!out_[current_]) out_[current_] = std::unique_ptr<char[]>(new char[LineBlocks::upper_room(block_)]);
     lines_.set_upper(out());
   }
 
