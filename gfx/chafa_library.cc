@@ -1,6 +1,6 @@
 #include "gfx/chafa_library.h"
 
-#include <dlfcn.h>
+#include "gfx/shared_library.h"
 
 namespace etudes::gfx {
 
@@ -8,34 +8,16 @@ namespace {
 
 std::string g_error;
 
-// Fills the table from the library and the libraries it brings (dlsym on
-// its handle searches them too); false (with the reason) when one of the
-// functions is missing.
-bool resolve(void* library, ChafaApi* api) {
-#define ETUDES_CHAFA_RESOLVE(name)                                                 \
-  api->name = reinterpret_cast<decltype(api->name)>(::dlsym(library, #name));      \
-  if (api->name == nullptr) {                                                      \
-    g_error = std::string(kChafaLibrary) + " has no " #name;                       \
-    return false;                                                                  \
-  }
-  ETUDES_CHAFA_FUNCTIONS(ETUDES_CHAFA_RESOLVE)
-#undef ETUDES_CHAFA_RESOLVE
-  return true;
-}
-
 const ChafaApi* load_once() {
-  void* library = ::dlopen(kChafaLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* why = ::dlerror();
-    g_error = why != nullptr ? why : std::string("cannot load ") + kChafaLibrary;
-    return nullptr;
-  }
   static ChafaApi api;
-  if (!resolve(library, &api)) {
-    ::dlclose(library);
-    return nullptr;
-  }
-  return &api;
+  const bool loaded = load_functions(kChafaLibrary, [](void* library) {
+#define ETUDES_CHAFA_FIND(name) \
+  if (!find_function(library, kChafaLibrary, #name, &api.name, &g_error)) return false;
+    ETUDES_CHAFA_FUNCTIONS(ETUDES_CHAFA_FIND)
+#undef ETUDES_CHAFA_FIND
+    return true;
+  }, &g_error);
+  return loaded ? &api : nullptr;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "gfx/sdl_library.h"
 
-#include <dlfcn.h>
+#include "gfx/shared_library.h"
 
 namespace etudes::gfx {
 
@@ -8,33 +8,16 @@ namespace {
 
 std::string g_error;
 
-// Fills the table from the library; false (with the reason) when one of the
-// functions is missing.
-bool resolve(void* library, SdlApi* api) {
-#define ETUDES_SDL_RESOLVE(name)                                                   \
-  api->name = reinterpret_cast<decltype(api->name)>(::dlsym(library, #name));      \
-  if (api->name == nullptr) {                                                      \
-    g_error = std::string(kSdlLibrary) + " has no " #name;                         \
-    return false;                                                                  \
-  }
-  ETUDES_SDL_FUNCTIONS(ETUDES_SDL_RESOLVE)
-#undef ETUDES_SDL_RESOLVE
-  return true;
-}
-
 const SdlApi* load_once() {
-  void* library = ::dlopen(kSdlLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* why = ::dlerror();
-    g_error = why != nullptr ? why : std::string("cannot load ") + kSdlLibrary;
-    return nullptr;
-  }
   static SdlApi api;
-  if (!resolve(library, &api)) {
-    ::dlclose(library);
-    return nullptr;
-  }
-  return &api;
+  const bool loaded = load_functions(kSdlLibrary, [](void* library) {
+#define ETUDES_SDL_FIND(name) \
+  if (!find_function(library, kSdlLibrary, #name, &api.name, &g_error)) return false;
+    ETUDES_SDL_FUNCTIONS(ETUDES_SDL_FIND)
+#undef ETUDES_SDL_FIND
+    return true;
+  }, &g_error);
+  return loaded ? &api : nullptr;
 }
 
 }  // namespace
