@@ -164,14 +164,17 @@ TEST_F(InTmux, PlotfxLabelsReadAsTextAt80x24) {
   tmux.enter();
   tmux.keys("6.283185");
   tmux.enter();
-  std::vector<std::string> screen;
-  ASSERT_TRUE(eventually([&] {
+  // The typed bound echoes "6.283185" before the picture comes, so the wait
+  // is for the picture's own labels. The value labels are vertical: read
+  // upward in their column.
+  std::vector<std::string> screen, upward;
+  eventually([&] {
     screen = tmux.screen();
-    return any_contains(screen, "6.283");
-  })) << joined(screen);
+    upward = columns_upward(screen);
+    return any_contains(screen, "0.000") && any_contains(upward, "1.414") && any_contains(upward, "-1.414");
+  });
+  EXPECT_TRUE(any_contains(screen, "6.283")) << joined(screen);
   EXPECT_TRUE(any_contains(screen, "0.000")) << joined(screen);
-  // The value labels are vertical: read upward in their column.
-  std::vector<std::string> upward = columns_upward(screen);
   EXPECT_TRUE(any_contains(upward, "1.414")) << joined(screen);
   EXPECT_TRUE(any_contains(upward, "-1.414")) << joined(screen);
   tmux.enter();
@@ -180,31 +183,31 @@ TEST_F(InTmux, PlotfxLabelsReadAsTextAt80x24) {
 TEST_F(InTmux, QueenmateCoordinatesAndPiecesReadAsText) {
   Tmux tmux(program_command("queenmate", dir_), 80, 24);
   ASSERT_TRUE(tmux.started());
-  std::vector<std::string> screen;
-  ASSERT_TRUE(eventually([&] {
-    screen = tmux.screen();
-    return any_contains(screen, "K");
-  })) << joined(screen);
   // The column numbers in one line, the row numbers down one column.
-  bool columns_found = false;
-  for (const std::string& line : screen) {
-    std::string digits;
-    for (char c : line) {
-      if (c >= '1' && c <= '8') digits.push_back(c);
+  const auto digit_line_in = [](const std::vector<std::string>& lines, const std::string& wanted) {
+    for (const std::string& line : lines) {
+      std::string digits;
+      for (char c : line) {
+        if (c >= '1' && c <= '8') digits.push_back(c);
+      }
+      if (digits == wanted) return true;
     }
-    columns_found |= digits == "12345678";
-  }
-  EXPECT_TRUE(columns_found) << joined(screen);
-  bool rows_found = false;
-  for (const std::string& column : columns_upward(screen)) {
-    std::string digits;
-    for (char c : column) {
-      if (c >= '1' && c <= '8') digits.push_back(c);
-    }
-    rows_found |= digits == "87654321";
-  }
-  EXPECT_TRUE(rows_found) << joined(screen);
-  std::string all = joined(screen);
+    return false;
+  };
+  // The board may still be arriving at a capture: wait for all of it.
+  std::vector<std::string> screen;
+  bool columns_found = false, rows_found = false;
+  std::string all;
+  eventually([&] {
+    screen = tmux.screen();
+    columns_found = digit_line_in(screen, "12345678");
+    rows_found = digit_line_in(columns_upward(screen), "87654321");
+    all = joined(screen);
+    return columns_found && rows_found && std::count(all.begin(), all.end(), 'K') == 2 &&
+           std::count(all.begin(), all.end(), '*') == 1;
+  });
+  EXPECT_TRUE(columns_found) << all;
+  EXPECT_TRUE(rows_found) << all;
   EXPECT_EQ(std::count(all.begin(), all.end(), 'K'), 2) << all;
   EXPECT_EQ(std::count(all.begin(), all.end(), '*'), 1) << all;
 }
